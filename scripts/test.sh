@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs every test suite, each even when an earlier one failed, and fails at
+# the end if any did.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+failed=()
+
+run() {
+  local name=$1; shift
+  echo "=== $name"
+  if "$@"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; failed+=("$name"); fi
+}
+
+run "host unit tests (ctest)" ctest --test-dir build --output-on-failure -j "$(nproc)"
+run "page logic (node --test)" node --test web/test/
+run "page in Chromium (playwright)" npx playwright test
+run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
+
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "all test suites passed"
