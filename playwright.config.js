@@ -1,0 +1,30 @@
+// Browser tests of the built page in Debian's Chromium (never a downloaded browser).
+// Each run chooses its page folder and port: ZANFORA_DIST (default "dist") and
+// ZANFORA_E2E_PORT (default 4173), so several builds can be tested side by side.
+import { defineConfig } from '@playwright/test';
+
+const port = Number(process.env.ZANFORA_E2E_PORT || 4173);
+
+export default defineConfig({
+  testDir: 'tests/e2e',
+  workers: 2,
+  retries: 0,
+  reporter: 'list',
+  // Playwright empties its output folder at the start of a run: one per port keeps
+  // side-by-side runs from deleting each other's traces.
+  outputDir: `test-results/port-${port}`,
+  use: {
+    baseURL: `http://127.0.0.1:${port}/`,
+    headless: true,
+    launchOptions: { executablePath: '/usr/bin/chromium' },
+  },
+  webServer: {
+    command: 'node tests/e2e/serve.mjs',
+    url: `http://127.0.0.1:${port}/index.html`,
+    // Another folder may already be served on this port; never test against it by mistake.
+    reuseExistingServer: false,
+    env: { ...process.env, ZANFORA_E2E_PORT: String(port) },
+    stdout: 'ignore',
+    stderr: 'pipe',
+  },
+});
