@@ -1,0 +1,63 @@
+// Linear edit history over whole-document snapshots.
+// `hist` is any object with `historyStack` and `historyIndex` (the page passes its state).
+
+import { deepCopy } from './document.js';
+
+const GRID_FALLBACK = '12';
+
+// A snapshot of the document and canvas-field texts after a completed change. The file name is
+// left out on purpose: undo and redo never change it.
+export function makeSnapshot(doc, fields) {
+  return {
+    layers: deepCopy(doc.layers),
+    shapes: deepCopy(doc.shapes),
+    activeLayerType: doc.activeLayerType,
+    activeLayerId: doc.activeLayerId,
+    canvasWidth: fields.canvasWidth,
+    canvasHeight: fields.canvasHeight,
+    bgColor: fields.bgColor,
+    gridDivX: fields.gridDivX,
+    gridDivY: fields.gridDivY,
+  };
+}
+
+// Appends in place. A record made after undo drops the undone snapshots for good; a snapshot equal
+// to the previous one is still appended, so every commit is one undo step.
+export function pushSnapshot(hist, snapshot) {
+  if (hist.historyIndex < hist.historyStack.length - 1) {
+    hist.historyStack = hist.historyStack.slice(0, hist.historyIndex + 1);
+  }
+  hist.historyStack.push(snapshot);
+  hist.historyIndex++;
+}
+
+export function canUndo(hist) {
+  return hist.historyIndex > 0;
+}
+
+export function canRedo(hist) {
+  return hist.historyIndex < hist.historyStack.length - 1;
+}
+
+// The field texts a restore puts back. Grid divisions missing from older or hand-edited records
+// come back as the field default; width and height go back as stored, even when empty.
+export function snapshotFieldTexts(snapshot) {
+  return {
+    canvasWidth: snapshot.canvasWidth,
+    canvasHeight: snapshot.canvasHeight,
+    bgColor: snapshot.bgColor,
+    gridDivX: gridText(snapshot.gridDivX),
+    gridDivY: gridText(snapshot.gridDivY),
+  };
+}
+
+function gridText(value) {
+  return value === undefined || value === null || value === '' ? GRID_FALLBACK : value;
+}
+
+// Keeps only historyStack[start, end) and moves the index with it; used when storage could hold
+// only part of the history, so that memory and the stored record stay the same history.
+export function keepSnapshotRange(hist, { start, end }) {
+  hist.historyStack = hist.historyStack.slice(start, end);
+  hist.historyIndex -= start;
+}
