@@ -1,7 +1,15 @@
 /** The page's utility stylesheet: classes from the markup and the page script. */
 module.exports = {
   content: ['./web/index.html', './web/src/**/*.js'],
+  // The palette follows the system's light or dark preference as it changes.
   darkMode: 'media',
-  theme: { extend: {} },
+  theme: {
+    extend: {
+      fontFamily: {
+        sans: ['-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto', 'sans-serif'],
+        mono: ['ui-monospace', 'SFMono-Regular', 'Menlo', 'Monaco', 'Consolas', '"Liberation Mono"', '"Courier New"', 'monospace'],
+      },
+    },
+  },
   plugins: [],
 };
