@@ -1,0 +1,122 @@
+// The document operations as the page runs them: the pure operation, then the card rebuilds, the
+// redraw and the record. The history is kept here too, since every completed change ends in it.
+import { state } from '../state.js';
+import * as documentOps from '../model/document.js';
+import { deepCopy } from '../model/document.js';
+import { makeSnapshot, pushSnapshot, canUndo, canRedo, snapshotFieldTexts } from '../model/history.js';
+import { drawThumbnail } from '../render/compositor.js';
+import { el, readFields } from './dom.js';
+import { renderLayerList, renderShapeList } from './cards.js';
+import { saveToLocalStorage } from './persistence.js';
+
+function rebuildBothLists() {
+  renderLayerList();
+  renderShapeList();
+}
+
+// Selecting is not an edit: nothing is recorded or written.
+export function setActiveLayer(type, id) {
+  state.activeLayerType = type;
+  state.activeLayerId = id;
+  rebuildBothLists();
+  drawThumbnail();
+}
+
+// The four card buttons sit inside the card head, whose click selects the layer; the click stops
+// here so that hiding or deleting a layer does not also select it.
+function stopAtButton(event) {
+  if (event) event.stopPropagation();
+}
+
+export function deleteLayer(id, event) {
+  stopAtButton(event);
+  if (!documentOps.deleteLayer(state, id)) return; // the last text layer stays
+  renderLayerList();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function deleteShape(id, event) {
+  stopAtButton(event);
+  if (!documentOps.deleteShape(state, id)) return;
+  renderShapeList();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function toggleVisibility(id, event) {
+  stopAtButton(event);
+  if (!documentOps.toggleVisibility(state, id)) return;
+  renderLayerList();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function toggleShapeVisibility(id, event) {
+  stopAtButton(event);
+  if (!documentOps.toggleShapeVisibility(state, id)) return;
+  renderShapeList();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function addTextLayerAction() {
+  documentOps.addTextLayer(state);
+  rebuildBothLists();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function addShapeLayerAction(kind) {
+  if (!kind) return;
+  documentOps.addShapeLayer(state, kind);
+  rebuildBothLists();
+  drawThumbnail();
+  saveHistory();
+}
+
+export function saveHistory() {
+  pushSnapshot(state, makeSnapshot(state, readFields()));
+  updateHistoryButtons();
+  saveToLocalStorage();
+}
+
+export function restoreHistory(index) {
+  if (!Number.isInteger(index) || index < 0 || index >= state.historyStack.length) return;
+  state.historyIndex = index;
+  const snapshot = state.historyStack[index];
+  // Copies, so that edits of the restored document never reach back into the history.
+  state.layers = deepCopy(snapshot.layers);
+  state.shapes = deepCopy(snapshot.shapes);
+  state.activeLayerType = snapshot.activeLayerType;
+  state.activeLayerId = snapshot.activeLayerId;
+
+  // The file name is not part of a snapshot, so undo never changes it.
+  const texts = snapshotFieldTexts(snapshot);
+  el('canvasWidth').value = texts.canvasWidth;
+  el('canvasHeight').value = texts.canvasHeight;
+  el('bgColor').value = texts.bgColor;
+  el('bgColorText').value = texts.bgColor;
+  el('gridDivX').value = texts.gridDivX;
+  el('gridDivY').value = texts.gridDivY;
+
+  rebuildBothLists();
+  drawThumbnail();
+  updateHistoryButtons();
+  // Written so that the position in the history survives a restart.
+  saveToLocalStorage();
+}
+
+export function updateHistoryButtons() {
+  el('undoBtn').disabled = !canUndo(state);
+  el('redoBtn').disabled = !canRedo(state);
+}
+
+export function attachHistoryButtons() {
+  el('undoBtn').addEventListener('click', () => {
+    if (canUndo(state)) restoreHistory(state.historyIndex - 1);
+  });
+  el('redoBtn').addEventListener('click', () => {
+    if (canRedo(state)) restoreHistory(state.historyIndex + 1);
+  });
+}

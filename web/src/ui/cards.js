@@ -1,0 +1,269 @@
+// The layer cards: each list is rebuilt whole from the document, never patched. Every value from the
+// document enters a card as a field value or as plain text, never as markup.
+import { state } from '../state.js';
+import { readWholeNumber } from '../model/numbers.js';
+import { drawThumbnail } from '../render/compositor.js';
+import { el } from './dom.js';
+import {
+  setActiveLayer, deleteLayer, deleteShape, toggleVisibility, toggleShapeVisibility, saveHistory,
+} from './actions.js';
+
+export const FONT_MENU = [
+  {
+    group: 'TECHNICAL / SANS',
+    fonts: [
+      ['Oswald', "'Oswald', sans-serif"],
+      ['Noto Sans JP', "'Noto Sans JP', sans-serif"],
+      ['Montserrat', "'Montserrat', sans-serif"],
+      ['M PLUS 1p', "'M PLUS 1p', sans-serif"],
+    ],
+  },
+  {
+    group: 'SERIF / CLASSIC',
+    fonts: [
+      ['Playfair Display', "'Playfair Display', serif"],
+      ['Shippori Mincho', "'Shippori Mincho', serif"],
+      ['Noto Serif JP', "'Noto Serif JP', serif"],
+    ],
+  },
+];
+
+export const SHAPE_KINDS = [
+  ['circle', 'CIRCLE'], ['rect', 'RECT'], ['triangle', 'TRIANGLE'], ['sector', 'SECTOR'],
+  ['ring', 'RING'], ['star', 'STAR'], ['line', 'LINE'],
+];
+
+// The fields each kind shows after its colour: caption, field class, record field, width class,
+// and the value shown for the record.
+const RADIUS = (caption, width) => ({ caption, cls: 'shape-r-input', field: 'radius', width,
+  shown: (s) => s.radius, fallback: 10 });
+const ANGLE = (width) => ({ caption: 'DEG:', cls: 'shape-a-input', field: 'angle', width,
+  shown: (s) => s.angle ?? 0, fallback: 0 });
+const THICK = { caption: 'T:', cls: 'shape-t-input', field: 'thick', width: 'w-8',
+  shown: (s) => s.thick || 5, fallback: 1 };
+const SIZE_ONLY = [RADIUS('SIZE:', 'w-12')];
+const KIND_FIELDS = {
+  circle: SIZE_ONLY, rect: SIZE_ONLY, triangle: SIZE_ONLY, ring: SIZE_ONLY, star: SIZE_ONLY,
+  sector: [RADIUS('R:', 'w-11'), ANGLE('w-11')],
+  line: [RADIUS('LEN:', 'w-10'), ANGLE('w-10'), THICK],
+};
+
+// Labels count from 1 behind a fixed prefix, without zero-filling: TEXT_09, then TEXT_010.
+export const textCardLabel = (position) => `TEXT_0${position}`;
+export const shapeCardLabel = (position) => `_0${position}`;
+
+// --- building blocks -------------------------------------------------------------------------------
+
+function make(tag, className, props = {}) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  Object.assign(node, props);
+  return node;
+}
+
+function append(parent, ...children) {
+  for (const child of children) parent.append(child);
+  return parent;
+}
+
+const BORDER = 'border-slate-300 dark:border-slate-700';
+const FIELD_BG = 'bg-white dark:bg-slate-900';
+
+function cardFrame(selected, accentClass) {
+  const look = selected
+    ? `border-l-2 ${accentClass} bg-white dark:bg-slate-800 shadow-sm`
+    : 'bg-slate-50 dark:bg-slate-800/40';
+  return make('div', `layer-card border ${BORDER} ${look} p-2 flex flex-col gap-1.5`);
+}
+
+function glyph(name) {
+  const icon = make('i');
+  icon.dataset.feather = name;
+  icon.setAttribute('width', '12');
+  icon.setAttribute('height', '12');
+  return icon;
+}
+
+function headButton(className, hoverClasses, glyphName, onClick) {
+  const button = make('button', `${className} p-0.5 bg-transparent ${hoverClasses}`, { type: 'button' });
+  button.append(glyph(glyphName));
+  button.addEventListener('click', onClick);
+  return button;
+}
+
+function headButtons(prefix, layer, onToggle, onDelete) {
+  return append(make('div', 'flex items-center gap-1'),
+    headButton(`${prefix}-visibility-btn`, 'hover:bg-slate-200 dark:hover:bg-slate-700',
+      layer.visible ? 'eye' : 'eye-off', (event) => onToggle(layer.id, event)),
+    headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500',
+      'trash-2', (event) => onDelete(layer.id, event)));
+}
+
+function head(content, buttons, onSelect) {
+  const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer');
+  append(row, content, buttons);
+  row.addEventListener('click', onSelect);
+  return row;
+}
+
+function numberField(className, value) {
+  return make('input', className, { type: 'number', value: value === undefined || value === null ? '' : String(value) });
+}
+
+function tick(className, checked, letter, accent) {
+  const box = make('input', `${className} ${accent} cursor-pointer`, { type: 'checkbox', checked: Boolean(checked) });
+  return { box, label: append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter })) };
+}
+
+function positionFields(prefix, layer, widthClass, focusClass) {
+  const cls = `bg-transparent text-right font-mono border-0 border-b border-transparent hover:border-slate-400 ${focusClass} focus:outline-none ${widthClass}`;
+  const x = numberField(`${prefix}-x-input ${cls}`, layer.posX);
+  const y = numberField(`${prefix}-y-input ${cls}`, layer.posY);
+  x.addEventListener('change', () => commitNumber(layer, 'posX', x, 0));
+  y.addEventListener('change', () => commitNumber(layer, 'posY', y, 0));
+  return [make('span', '', { textContent: 'X:' }), x, make('span', '', { textContent: 'Y:' }), y];
+}
+
+// --- handlers ------------------------------------------------------------------------------------
+
+// The field keeps what was typed; the record takes the whole number or the fallback.
+function commitNumber(layer, field, input, fallback) {
+  layer[field] = readWholeNumber(input.value, fallback);
+  drawThumbnail();
+  saveHistory();
+}
+
+function commitValue(layer, field, value) {
+  layer[field] = value;
+  drawThumbnail();
+  saveHistory();
+}
+
+// --- text cards ----------------------------------------------------------------------------------
+
+function fontMenu(layer) {
+  const select = make('select',
+    `layer-font-select col-span-7 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] focus:outline-none focus:border-blue-500`);
+  for (const { group, fonts } of FONT_MENU) {
+    const optgroup = make('optgroup', '', { label: group });
+    for (const [label, value] of fonts) {
+      // An unknown family selects nothing here, so the menu shows its first entry while the layer
+      // keeps its own family until the menu is changed.
+      optgroup.append(make('option', '', { value, textContent: label, selected: value === layer.fontFamily }));
+    }
+    select.append(optgroup);
+  }
+  select.addEventListener('change', () => commitValue(layer, 'fontFamily', select.value));
+  return select;
+}
+
+function textCard(layer, position) {
+  const selected = state.activeLayerType === 'text' && layer.id === state.activeLayerId;
+  const card = cardFrame(selected, 'border-l-blue-500');
+  card.dataset.id = String(layer.id);
+
+  card.append(head(make('span', 'opacity-70', { textContent: textCardLabel(position) }),
+    headButtons('layer', layer, toggleVisibility, deleteLayer),
+    () => setActiveLayer('text', layer.id)));
+
+  const text = make('textarea',
+    `layer-text-input w-full ${FIELD_BG} border ${BORDER} py-1 px-1.5 font-mono text-[11px] leading-tight focus:outline-none focus:border-blue-500 resize-y`,
+    { rows: 2, value: layer.text ?? '' });
+  text.addEventListener('input', () => { layer.text = text.value; drawThumbnail(); });
+  text.addEventListener('change', () => saveHistory());
+  card.append(text);
+
+  const size = numberField(
+    `layer-size-input col-span-3 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] font-mono text-center focus:outline-none`,
+    layer.fontSize);
+  size.addEventListener('input', () => { layer.fontSize = readWholeNumber(size.value, 20); drawThumbnail(); });
+  size.addEventListener('change', () => saveHistory());
+  const color = make('input', `layer-color-input col-span-2 w-full h-[22px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
+    { type: 'color', value: layer.textColor });
+  color.addEventListener('change', () => commitValue(layer, 'textColor', color.value));
+  card.append(append(make('div', 'grid grid-cols-12 gap-1.5 items-center'), fontMenu(layer), size, color));
+
+  const ticks = make('div', 'flex items-center gap-2 opacity-80');
+  for (const [cls, field, letter] of [
+    ['layer-bold-check', 'isBold', 'B'], ['layer-italic-check', 'isItalic', 'I'], ['layer-underline-check', 'isUnderline', 'U'],
+  ]) {
+    const { box, label } = tick(cls, layer[field], letter, 'accent-blue-500');
+    box.addEventListener('change', () => commitValue(layer, field, box.checked));
+    ticks.append(label);
+  }
+  card.append(append(
+    make('div', 'flex items-center justify-between mt-0.5 pt-1 border-t border-slate-200 dark:border-slate-700/60 font-mono text-[10px]'),
+    ticks, append(make('div', 'flex items-center gap-1.5 opacity-60'),
+      ...positionFields('layer', layer, 'w-7', 'focus:border-blue-500'))));
+  return card;
+}
+
+// --- graphic cards -------------------------------------------------------------------------------
+
+function kindMenu(layer) {
+  const select = make('select',
+    'shape-type-select bg-slate-200 text-slate-800 dark:bg-slate-700 dark:text-white border-0 focus:outline-none py-0.5 px-1 cursor-pointer');
+  for (const [value, label] of SHAPE_KINDS) {
+    select.append(make('option', '', { value, textContent: label, selected: value === layer.type }));
+  }
+  // Opening the menu must not select the layer: the head's click would rebuild the list and close it.
+  select.addEventListener('click', (event) => event.stopPropagation());
+  select.addEventListener('change', () => {
+    layer.type = select.value;
+    renderShapeList(); // the new kind shows its own fields
+    drawThumbnail();
+    saveHistory();
+  });
+  return select;
+}
+
+function kindField(layer, spec) {
+  const input = numberField(
+    `${spec.cls} ${spec.width} ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`, spec.shown(layer));
+  input.addEventListener('change', () => commitNumber(layer, spec.field, input, spec.fallback));
+  return append(make('span', 'flex items-center'),
+    make('span', 'opacity-50', { textContent: `${spec.caption} ` }), input);
+}
+
+function shapeCard(layer, position) {
+  const selected = state.activeLayerType === 'shape' && layer.id === state.activeLayerId;
+  const card = cardFrame(selected, 'border-l-emerald-500');
+
+  const title = append(make('div', 'flex items-center gap-0.5'),
+    kindMenu(layer), make('span', 'opacity-50 pl-1', { textContent: shapeCardLabel(position) }));
+  card.append(head(title, headButtons('shape', layer, toggleShapeVisibility, deleteShape),
+    () => setActiveLayer('shape', layer.id)));
+
+  const color = make('input', `shape-color-input w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
+    { type: 'color', value: layer.color });
+  color.addEventListener('change', () => commitValue(layer, 'color', color.value));
+  const fields = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'), color,
+    ...(KIND_FIELDS[layer.type] ?? SIZE_ONLY).map((spec) => kindField(layer, spec)));
+
+  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox', checked: Boolean(layer.isFront) });
+  front.addEventListener('change', () => commitValue(layer, 'isFront', front.checked));
+  const badge = append(
+    make('label', 'flex items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
+    front, make('span', '', { textContent: 'FRONT' }));
+  card.append(append(make('div', 'flex items-center justify-between mt-1'), fields, badge));
+
+  card.append(append(make('div', 'flex items-center justify-end gap-1.5 mt-0.5 font-mono text-[10px] opacity-60'),
+    ...positionFields('shape', layer, 'w-8', 'focus:border-emerald-500')));
+  return card;
+}
+
+// --- rebuilds ------------------------------------------------------------------------------------
+
+function rebuild(listId, records, buildCard) {
+  const list = el(listId);
+  list.replaceChildren(...records.map((record, index) => buildCard(record, index + 1)));
+  window.feather.replace();
+}
+
+export function renderLayerList() {
+  rebuild('layerList', state.layers, textCard);
+}
+
+export function renderShapeList() {
+  rebuild('shapeList', state.shapes, shapeCard);
+}

@@ -1,0 +1,74 @@
+// The fixed controls of the canvas settings and the add controls. The canvas settings have no record
+// of their own: they are the texts of their fields, read where they are used.
+import { drawThumbnail } from '../render/compositor.js';
+import { el } from './dom.js';
+import { saveHistory, addTextLayerAction, addShapeLayerAction } from './actions.js';
+
+// "#" and exactly six hex digits, as typed: no trimming, no short form.
+const COLOUR_TEXT = /^#[0-9A-Fa-f]{6}$/;
+
+// A size-preset value is "width,height"; anything that does not give two non-zero numbers is no size.
+export function parseSizePreset(value) {
+  const [width, height] = value.split(',').map(Number);
+  return width && height ? { width, height } : null;
+}
+
+function redrawAndRecord() {
+  drawThumbnail();
+  saveHistory();
+}
+
+function attachSizePresets() {
+  const menu = el('sizePresetSelect');
+  menu.addEventListener('change', () => {
+    const size = menu.value ? parseSizePreset(menu.value) : null;
+    if (size) {
+      el('canvasWidth').value = String(size.width);
+      el('canvasHeight').value = String(size.height);
+      redrawAndRecord();
+    }
+    // The menu never shows a chosen size: the fields do.
+    menu.value = '';
+  });
+}
+
+function attachCanvasFields() {
+  for (const id of ['canvasWidth', 'canvasHeight', 'gridDivX', 'gridDivY']) {
+    el(id).addEventListener('change', redrawAndRecord);
+  }
+}
+
+function attachBackground() {
+  const picker = el('bgColor');
+  const text = el('bgColorText');
+  picker.addEventListener('input', () => {
+    text.value = picker.value;
+    drawThumbnail();
+  });
+  picker.addEventListener('change', () => saveHistory());
+  text.addEventListener('change', () => {
+    // A rejected entry stays in the field as typed; the picker keeps the colour of record.
+    if (!COLOUR_TEXT.test(text.value)) return;
+    picker.value = text.value.toLowerCase();
+    redrawAndRecord();
+  });
+}
+
+function attachAddControls() {
+  el('addLayerBtn').addEventListener('click', () => addTextLayerAction());
+  const menu = el('addShapeSelect');
+  menu.addEventListener('change', () => {
+    const kind = menu.value;
+    if (!kind) return;
+    // Back to "+ ADD SHAPE" at once, so the same kind can be added twice in a row.
+    menu.value = '';
+    addShapeLayerAction(kind);
+  });
+}
+
+export function attachControls() {
+  attachSizePresets();
+  attachCanvasFields();
+  attachBackground();
+  attachAddControls();
+}
