@@ -1,0 +1,214 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  STORAGE_KEY, WRITE_WARNING, READ_WARNING, buildSavedProject, writeSavedProject, readSavedProject,
+} from '../src/model/saved.js';
+import { makeSnapshot, pushSnapshot, keepSnapshotRange } from '../src/model/history.js';
+import { defaultProject, DEFAULT_FIELDS } from '../src/model/document.js';
+
+// A Web Storage stand-in that refuses, as browsers do, once key and value together pass a number of
+// UTF-16 units.
+function fakeStorage(limit = Infinity) {
+  const items = new Map();
+  return {
+    items,
+    setCalls: 0,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem(key, value) {
+      this.setCalls++;
+      if (key.length + value.length > limit) {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      }
+      items.set(key, String(value));
+    },
+  };
+}
+
+const throwing = (error) => ({
+  getItem() { throw error; },
+  setItem() { throw error; },
+});
+
+function warnings() {
+  const seen = [];
+  const warn = (text, error) => seen.push([text, error]);
+  return { seen, warn };
+}
+
+// A history of `count` records of the default project, each with one edit, at `index`.
+function project(count, index = count - 1) {
+  const doc = defaultProject();
+  const hist = { historyStack: [], historyIndex: -1 };
+  for (let i = 0; i < count; i++) {
+    doc.layers[0].text = `edit ${String(i).padStart(4, '0')}`; // equal lengths
+    pushSnapshot(hist, makeSnapshot(doc, DEFAULT_FIELDS));
+  }
+  hist.historyIndex = index;
+  return { doc, hist };
+}
+
+test('the record: fields in order, compact JSON, non-ASCII text as it is', () => {
+  const { doc, hist } = project(1);
+  doc.layers[0].text = '洗練された "デザイン"';
+  const record = buildSavedProject(doc, hist, { ...DEFAULT_FIELDS, canvasWidth: '' });
+  assert.deepEqual(Object.keys(record), [
+    'layers', 'shapes', 'activeLayerType', 'activeLayerId', 'historyStack', 'historyIndex',
+    'canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName',
+  ]);
+  const storage = fakeStorage();
+  assert.equal(writeSavedProject(storage, record, assert.fail), null);
+  const text = storage.items.get(STORAGE_KEY);
+  assert.ok(text.startsWith('{"layers":[{"id":1,"text":"洗練された \\"デザイン\\"",'), text.slice(0, 60));
+  assert.ok(text.includes(',"historyIndex":0,"canvasWidth":"","canvasHeight":"630",'));
+  assert.ok(text.endsWith('"fileName":"dorivevu-vor-izazoduva"}'));
+  assert.doesNotMatch(text, /\\u|\n/);
+});
+
+test('reading: what is taken over from a stored record', () => {
+  const snaps = [{ s: 0 }, { s: 1 }];
+  const full = {
+    layers: [{ id: 4 }], shapes: [], activeLayerType: 'shape', activeLayerId: 2,
+    historyStack: snaps, historyIndex: 1, canvasWidth: '800', canvasHeight: '600',
+    bgColor: '#123456', gridDivX: '5', gridDivY: '6', fileName: 'cover',
+  };
+  const cases = [
+    // [name, stored record, expected doc, expected history, expected fields]
+    ['everything usable, empty list included', full,
+      { layers: [{ id: 4 }], shapes: [], activeLayerType: 'shape', activeLayerId: 2 },
+      { historyStack: snaps, historyIndex: 1 },
+      { canvasWidth: '800', canvasHeight: '600', bgColor: '#123456', gridDivX: '5', gridDivY: '6', fileName: 'cover' }],
+    ['no historyIndex: -1, snapshots kept', { historyStack: snaps },
+      {}, { historyStack: snaps, historyIndex: -1 }, {}],
+    ['historyIndex taken whatever it holds', { historyIndex: null },
+      {}, { historyStack: [], historyIndex: null }, {}],
+    ['0, null, false and "" are not usable',
+      { activeLayerId: 0, activeLayerType: null, layers: false, canvasWidth: '', bgColor: '', historyStack: 0 },
+      {}, { historyStack: [], historyIndex: -1 }, {}],
+    ['no type checks', { activeLayerId: 'x', canvasHeight: 7, layers: 'text' },
+      { activeLayerId: 'x', layers: 'text' }, { historyStack: [], historyIndex: -1 }, { canvasHeight: 7 }],
+  ];
+  for (const [name, stored, doc, history, fields] of cases) {
+    const storage = fakeStorage();
+    storage.setItem(STORAGE_KEY, JSON.stringify(stored));
+    assert.deepEqual(readSavedProject(storage, assert.fail), { doc, history, fields }, name);
+  }
+});
+
+test('reading: no record gives null quietly; an unreadable one gives null and the warning', () => {
+  for (const text of [undefined, '']) {
+    const storage = fakeStorage();
+    if (text !== undefined) storage.setItem(STORAGE_KEY, text);
+    assert.equal(readSavedProject(storage, assert.fail), null);
+  }
+  const denied = new DOMException('denied', 'SecurityError');
+  const cases = [
+    ['not JSON', '{"layers":[', SyntaxError],
+    ['stored null', 'null', TypeError],
+  ];
+  for (const [name, text, kind] of cases) {
+    const storage = fakeStorage();
+    storage.setItem(STORAGE_KEY, text);
+    const { seen, warn } = warnings();
+    assert.equal(readSavedProject(storage, warn), null, name);
+    assert.equal(seen.length, 1, name);
+    assert.equal(seen[0][0], READ_WARNING);
+    assert.ok(seen[0][1] instanceof kind, name);
+  }
+  const { seen, warn } = warnings();
+  assert.equal(readSavedProject(throwing(denied), warn), null);
+  assert.deepEqual(seen, [[READ_WARNING, denied]]);
+});
+
+test('a refused write warns and leaves the stored record as it was', () => {
+  const denied = new DOMException('denied', 'SecurityError');
+  const { doc, hist } = project(2);
+  const { seen, warn } = warnings();
+  assert.equal(writeSavedProject(throwing(denied), buildSavedProject(doc, hist, DEFAULT_FIELDS), warn), null);
+  assert.deepEqual(seen, [[WRITE_WARNING, denied]]);
+});
+
+// The stored record must keep the current document and the snapshot at the index, and must be the
+// in-memory history trimmed the same way.
+function assertTrimmedWrite(storage, doc, hist, trim) {
+  const before = structuredClone(hist);
+  keepSnapshotRange(hist, trim);
+  const text = storage.items.get(STORAGE_KEY);
+  assert.equal(text, JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS)));
+  const stored = JSON.parse(text);
+  assert.deepEqual(stored.layers, doc.layers);
+  assert.deepEqual(stored.historyStack[stored.historyIndex], before.historyStack[before.historyIndex]);
+  return stored;
+}
+
+test('over the quota the oldest snapshots go, as few as needed, and the rest is stored', () => {
+  const { doc, hist } = project(40);
+  const full = JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS));
+  const perSnapshot = JSON.stringify(hist.historyStack[0]).length + 1;
+  const limit = STORAGE_KEY.length + full.length - 5 * perSnapshot + 10; // 5 too many, nearly 6
+  const storage = fakeStorage(limit);
+  const { seen, warn } = warnings();
+
+  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), warn);
+  assert.deepEqual(trim, { start: 5, end: 40 });
+  assert.equal(seen.length, 1);
+  assert.equal(seen[0][0], WRITE_WARNING);
+  assert.equal(seen[0][1].name, 'QuotaExceededError');
+  const stored = assertTrimmedWrite(storage, doc, hist, trim);
+  assert.equal(stored.historyIndex, 34);
+  assert.equal(stored.historyStack[0].layers[0].text, 'edit 0005');
+});
+
+test('over the quota with an undone branch: older snapshots first, then the redo branch', () => {
+  const perSnapshot = JSON.stringify(project(1).hist.historyStack[0]).length + 1;
+  const cases = [
+    // [snapshots, index, snapshots that fit, expected trim]
+    [30, 20, 15, { start: 15, end: 30 }],
+    [30, 10, 15, { start: 10, end: 11 }], // 20 from the index on are still too many
+  ];
+  for (const [count, index, fitting, expected] of cases) {
+    const { doc, hist } = project(count, index);
+    const bare = JSON.stringify(buildSavedProject(doc, { historyStack: [], historyIndex: index }, DEFAULT_FIELDS));
+    const storage = fakeStorage(STORAGE_KEY.length + bare.length + fitting * perSnapshot);
+    const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
+    assert.deepEqual(trim, expected, `${count} at ${index}`);
+    assertTrimmedWrite(storage, doc, hist, trim);
+  }
+});
+
+test('when not even the current snapshot fits, the previous record stays and memory is untouched', () => {
+  const { doc, hist } = project(3, 0);
+  const storage = fakeStorage(200);
+  storage.items.set(STORAGE_KEY, 'previous');
+  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
+  assert.equal(trim, null);
+  assert.equal(storage.items.get(STORAGE_KEY), 'previous');
+});
+
+test('trimming a long history takes a handful of attempts, not one per snapshot', () => {
+  const { doc, hist } = project(5000);
+  const full = JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS));
+  const limit = Math.floor(full.length * 0.6);
+  const storage = fakeStorage(limit);
+  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
+  assert.ok(storage.setCalls <= 30, `${storage.setCalls} writes`);
+  assert.ok(trim.start > 1900 && trim.start < 2100, `dropped ${trim.start}`);
+  // As few as needed: keeping one more snapshot would not have fit.
+  const oneMore = JSON.stringify(buildSavedProject(doc, {
+    historyStack: hist.historyStack.slice(trim.start - 1), historyIndex: hist.historyIndex - trim.start + 1,
+  }, DEFAULT_FIELDS));
+  assert.ok(STORAGE_KEY.length + oneMore.length > limit);
+  assertTrimmedWrite(storage, doc, hist, trim);
+});
+
+test('a record written whole loads back unchanged', () => {
+  const { doc, hist } = project(3, 1);
+  doc.layers[0].bounds = { minX: 0.1 + 0.2, maxX: 1e-7, minY: -3.5, maxY: 12 };
+  const fields = { ...DEFAULT_FIELDS, gridDivY: '4', fileName: ' spaced name ' };
+  const storage = fakeStorage();
+  writeSavedProject(storage, buildSavedProject(doc, hist, fields), assert.fail);
+  const { gridDivY, fileName, canvasWidth } = readSavedProject(storage, assert.fail).fields;
+  assert.deepEqual({ gridDivY, fileName, canvasWidth }, { gridDivY: '4', fileName: ' spaced name ', canvasWidth: '1200' });
+  const read = readSavedProject(storage, assert.fail);
+  assert.deepEqual(read.doc.layers, doc.layers);
+  assert.deepEqual(read.history, hist);
+});
