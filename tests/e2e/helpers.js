@@ -1,0 +1,83 @@
+// Shared helpers for the browser tests: open the editor, wait for its start-up, set up a scene,
+// read pixels of the preview.
+import { expect } from '@playwright/test';
+
+// Opens the editor in a fresh page and waits until the first preview is composed. Page errors fail
+// the test. `noWebGL`: the web view refuses every WebGL context, as one without GL support would.
+export async function openEditor(page, { noWebGL = false } = {}) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  if (noWebGL) {
+    await page.addInitScript(() => {
+      const original = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function getContext(type, ...rest) {
+        return /webgl/i.test(type) ? null : original.call(this, type, ...rest);
+      };
+    });
+  }
+  await page.goto('index.html');
+  await page.waitForFunction(() => window.zanfora && window.zanfora.started);
+  await page.evaluate(() => window.zanfora.started);
+  expect(errors, 'page errors').toEqual([]);
+  return errors;
+}
+
+// Replaces parts of the document and of the field texts, then composes once.
+// scene: {layers, shapes, fields: {canvasWidth, ...}, isDragging, activeLayerType, activeLayerId,
+//         dragTarget: ['text'|'shape', index]}
+export async function drawScene(page, scene) {
+  await page.evaluate((s) => {
+    const z = window.zanfora;
+    if (s.layers) z.state.layers = s.layers;
+    if (s.shapes) z.state.shapes = s.shapes;
+    for (const [id, value] of Object.entries(s.fields || {})) z.el[id].value = value;
+    for (const key of ['isDragging', 'activeLayerType', 'activeLayerId']) {
+      if (key in s) z.state[key] = s[key];
+    }
+    if (s.dragTarget) {
+      const [kind, index] = s.dragTarget;
+      z.state.dragTargetLayer = (kind === 'text' ? z.state.layers : z.state.shapes)[index];
+    }
+    z.drawThumbnail();
+  }, scene);
+}
+
+// RGBA of preview pixels, one [r, g, b, a] per [x, y].
+export async function readPixels(page, points) {
+  return page.evaluate((list) => {
+    const canvas = window.zanfora.el.thumbnailCanvas;
+    const ctx = canvas.getContext('2d');
+    return list.map(([x, y]) => [...ctx.getImageData(x, y, 1, 1).data]);
+  }, points);
+}
+
+export async function readPixel(page, x, y) {
+  return (await readPixels(page, [[x, y]]))[0];
+}
+
+// The whole preview as a plain array of RGBA bytes, with its size.
+export async function readCanvas(page) {
+  return page.evaluate(() => {
+    const canvas = window.zanfora.el.thumbnailCanvas;
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
+  });
+}
+
+export function hexToRgb(hex) {
+  const n = parseInt(hex.slice(1), 16);
+  return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
+}
+
+// Colour of `top` blended at `alpha` over `under` (both #rrggbb).
+export function blend(top, under, alpha) {
+  const t = hexToRgb(top);
+  const u = hexToRgb(under);
+  return t.map((c, i) => Math.round(c * alpha + u[i] * (1 - alpha)));
+}
+
+// Asserts an RGB(A) pixel equals `expected` (RGB) within `tolerance` per channel.
+export function expectColour(actual, expected, tolerance = 2, message = '') {
+  const off = expected.some((c, i) => Math.abs(c - actual[i]) > tolerance);
+  expect(off, `${message} got [${actual.slice(0, 3)}], expected [${expected}]`).toBe(false);
+}

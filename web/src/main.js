@@ -1,0 +1,48 @@
+// The page's start-up sequence, run once when the inline script loads.
+import { state } from './state.js';
+import { defaultProject } from './model/document.js';
+import { lookUpControls, el, readFields } from './ui/dom.js';
+import {
+  initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, tScene, tCamera, tRenderer,
+} from './render/compositor.js';
+import { loadLayerFaces, requestMissingFace } from './ui/fonts.js';
+import * as actions from './ui/actions.js';
+import * as persistence from './ui/persistence.js';
+import * as presets from './ui/presets.js';
+import { renderLayerList, renderShapeList } from './ui/cards.js';
+import { attachControls } from './ui/controls.js';
+import { attachPointer } from './ui/pointer.js';
+import { attachExport } from './ui/export.js';
+
+lookUpControls();
+presets.buildPresetCatalogue();
+initScene(el.thumbnailCanvas, el.threeCanvas);
+watchFonts(requestMissingFace);
+
+Object.assign(state, defaultProject(), {
+  historyStack: [], historyIndex: -1,
+  isDragging: false, dragTargetLayer: null, startX: undefined, startY: undefined,
+});
+
+attachControls();
+attachPointer();
+actions.attachHistoryButtons();
+persistence.attachPersistence();
+presets.attachPresetMenu();
+attachExport();
+
+const started = document.fonts.ready.then(async () => {
+  if (!persistence.loadFromLocalStorage()) actions.saveHistory();
+  renderLayerList();
+  renderShapeList();
+  actions.updateHistoryButtons();
+  await loadLayerFaces(state.layers);
+  drawThumbnail();
+});
+
+// For tests and benchmarks only; nothing in the page reads it.
+window.zanfora = {
+  ...actions, ...persistence, ...presets,
+  state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide,
+  tScene, tCamera, tRenderer, started,
+};

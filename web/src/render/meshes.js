@@ -1,0 +1,39 @@
+// three.js meshes of the graphic layers, made from the shared outline descriptions.
+import { outlineOf, depthOf, OPACITY } from './outlines.js';
+
+function geometryOf(THREE, outline) {
+  switch (outline.kind) {
+    case 'fan': return new THREE.CircleGeometry(outline.radius, outline.segments, outline.start, outline.sweep);
+    case 'plane': return new THREE.PlaneGeometry(outline.width, outline.height);
+    case 'ring': return new THREE.RingGeometry(outline.inner, outline.outer, outline.segments);
+    case 'path': {
+      const [first, ...rest] = outline.points;
+      const path = new THREE.Shape();
+      path.moveTo(first[0], first[1]);
+      for (const [x, y] of rest) path.lineTo(x, y);
+      path.closePath();
+      return new THREE.ShapeGeometry(path);
+    }
+    default: return null;
+  }
+}
+
+// The mesh of one visible layer at list position `index`, or null for a kind that draws nothing.
+// The layer's front flag travels on the mesh so that each pass can pick its own.
+export function meshOf(THREE, shape, index) {
+  const outline = outlineOf(shape);
+  if (!outline) return null;
+  const material = new THREE.MeshBasicMaterial({
+    color: shape.color, side: THREE.DoubleSide, transparent: true, opacity: OPACITY,
+  });
+  const mesh = new THREE.Mesh(geometryOf(THREE, outline), material);
+  mesh.position.set(shape.posX, shape.posY, depthOf(shape, index));
+  if (outline.rotation) mesh.rotation.z = outline.rotation;
+  mesh.userData.isFront = Boolean(shape.isFront);
+  return mesh;
+}
+
+export function releaseMesh(mesh) {
+  mesh.geometry.dispose();
+  mesh.material.dispose();
+}

@@ -1,0 +1,39 @@
+// The page's controls, looked up once at start-up, and the canvas-settings fields read as texts.
+
+// Every element the page script addresses by id.
+export const CONTROL_IDS = [
+  'presetSelect', 'sizePresetSelect', 'canvasWidth', 'canvasHeight', 'bgColor', 'bgColorText',
+  'gridDivX', 'gridDivY', 'undoBtn', 'redoBtn', 'addLayerBtn', 'layerList', 'addShapeSelect',
+  'shapeList', 'fileName', 'downloadWebP', 'downloadPNG', 'resetBtn', 'canvasContainer',
+  'thumbnailCanvas', 'threeCanvas',
+];
+
+// The looked-up elements, both as properties (`el.canvasWidth`) and through a call (`el('canvasWidth')`).
+export const el = (id) => el[id];
+
+export function lookUpControls() {
+  for (const id of CONTROL_IDS) el[id] = document.getElementById(id);
+  return el;
+}
+
+// The canvas settings have no record of their own: they are what their fields hold right now.
+export function readFields() {
+  return {
+    canvasWidth: el.canvasWidth.value,
+    canvasHeight: el.canvasHeight.value,
+    bgColor: el.bgColor.value,
+    gridDivX: el.gridDivX.value,
+    gridDivY: el.gridDivY.value,
+    fileName: el.fileName.value,
+  };
+}
+
+// Puts canvas settings (texts) into their fields; the colour goes to the picker and its text partner.
+export function writeCanvasFields(values) {
+  el.canvasWidth.value = values.canvasWidth;
+  el.canvasHeight.value = values.canvasHeight;
+  el.bgColor.value = values.bgColor;
+  el.bgColorText.value = values.bgColor;
+  el.gridDivX.value = values.gridDivX;
+  el.gridDivY.value = values.gridDivY;
+}
