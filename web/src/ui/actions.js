@@ -68,8 +68,7 @@ export function addTextLayerAction() {
 }
 
 export function addShapeLayerAction(kind) {
-  if (!kind) return;
-  documentOps.addShapeLayer(state, kind);
+  if (!documentOps.addShapeLayer(state, kind)) return; // the menu's placeholder adds nothing
   rebuildBothLists();
   drawThumbnail();
   saveHistory();

@@ -1,0 +1,124 @@
+// Dragging on the preview with a real mouse, and with touch through the browser's own input.
+import { test, expect } from '@playwright/test';
+import { openEditor, historyLength } from './helpers.js';
+
+// Client point of a canvas point, from the canvas's displayed box.
+async function toClient(page, x, y) {
+  return page.evaluate(([cx, cy]) => {
+    const canvas = document.getElementById('thumbnailCanvas');
+    const box = canvas.getBoundingClientRect();
+    return { x: box.left + cx * (box.width / canvas.width), y: box.top + cy * (box.height / canvas.height) };
+  }, [x, y]);
+}
+
+const centreOfText = async (page, index) => {
+  const b = await page.evaluate((i) => window.zanfora.state.layers[i].bounds, index);
+  return toClient(page, (b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2);
+};
+
+const layer = (page, index) => page.evaluate((i) => window.zanfora.state.layers[i], index);
+
+// A strip of canvas pixels across the first vertical grid line (x = 100 on the default canvas), at
+// the top where no layer stands: it differs from the background only while the grid is shown.
+const gridStrip = (page) => page.evaluate(() => {
+  const data = document.getElementById('thumbnailCanvas').getContext('2d').getImageData(96, 4, 9, 1).data;
+  return [...data];
+});
+
+const isSnapped = ({ posX, posY }) =>
+  Number.isInteger((600 + posX) / 100) && Math.abs(((315 - posY) / 52.5) - Math.round((315 - posY) / 52.5)) * 52.5 <= 0.5;
+
+test('a mouse drag shows the grid, follows live on the text card, and snaps and records on release', async ({ page }) => {
+  await openEditor(page);
+  const idleStrip = await gridStrip(page);
+  const before = await historyLength(page);
+  const start = await centreOfText(page, 1);
+  await page.mouse.move(start.x, start.y);
+  await page.mouse.down();
+  let state = await page.evaluate(() => window.zanfora.state);
+  expect(state.isDragging).toBe(true);
+  expect([state.activeLayerType, state.activeLayerId]).toEqual(['text', 2]);
+  expect(await gridStrip(page)).not.toEqual(idleStrip);
+
+  const card = page.locator('#layerList > div[data-id="2"]');
+  for (let i = 1; i <= 4; i += 1) {
+    await page.mouse.move(start.x + 17 * i, start.y + 9 * i);
+    const { posX, posY } = await layer(page, 1);
+    await expect(card.locator('.layer-x-input')).toHaveValue(String(posX));
+    await expect(card.locator('.layer-y-input')).toHaveValue(String(posY));
+  }
+  const moved = await layer(page, 1);
+  expect(moved.posX).toBeGreaterThan(0);
+  expect(moved.posY).toBeLessThan(30);
+  expect(await historyLength(page)).toBe(before);
+
+  await page.mouse.up();
+  const dropped = await layer(page, 1);
+  expect(isSnapped(dropped)).toBe(true);
+  expect(Math.abs(dropped.posX - moved.posX)).toBeLessThanOrEqual(50);
+  expect(await historyLength(page)).toBe(before + 1);
+  expect(await page.evaluate(() => window.zanfora.state.isDragging)).toBe(false);
+  expect(await gridStrip(page)).toEqual(idleStrip);
+  await expect(page.locator('#layerList > div[data-id="2"] .layer-x-input')).toHaveValue(String(dropped.posX));
+});
+
+test('a press without a move still snaps and records: (0, -40) ends at (0, -52)', async ({ page }) => {
+  await openEditor(page);
+  const before = await historyLength(page);
+  const start = await centreOfText(page, 0);
+  await page.mouse.click(start.x, start.y);
+  expect(await layer(page, 0)).toMatchObject({ posX: 0, posY: -52 });
+  expect(await historyLength(page)).toBe(before + 1);
+});
+
+test('a press picks only the selected kind and leaves the selection alone on a miss', async ({ page }) => {
+  await openEditor(page);
+  await page.evaluate(() => window.zanfora.setActiveLayer('shape', 2));
+  const before = await historyLength(page);
+  // The centre of the canvas holds text but lies more than 160 px from both graphic anchors.
+  const point = await toClient(page, 600, 315);
+  await page.mouse.click(point.x, point.y);
+  const state = await page.evaluate(() => window.zanfora.state);
+  expect([state.activeLayerType, state.activeLayerId, state.isDragging]).toEqual(['shape', 2, false]);
+  expect(await historyLength(page)).toBe(before);
+
+  // A graphic layer drags too; its card keeps the old position until the release.
+  const anchor = await toClient(page, 600 - 250, 315 - 50); // circle at (-250, 50)
+  await page.mouse.move(anchor.x, anchor.y);
+  await page.mouse.down();
+  await page.mouse.move(anchor.x + 60, anchor.y);
+  const shapeCard = page.locator('#shapeList > div').first();
+  await expect(shapeCard.locator('.shape-x-input')).toHaveValue('-250');
+  await page.mouse.up();
+  const circle = await page.evaluate(() => window.zanfora.state.shapes[0]);
+  expect(circle.posX).toBeGreaterThan(-250);
+  await expect(shapeCard.locator('.shape-x-input')).toHaveValue(String(circle.posX));
+});
+
+test('a touch drag moves the layer without scrolling the page', async ({ browser }) => {
+  const context = await browser.newContext({ hasTouch: true, viewport: { width: 900, height: 500 } });
+  const page = await context.newPage();
+  await openEditor(page);
+  const cdp = await context.newCDPSession(page);
+  const before = await historyLength(page);
+  const start = await centreOfText(page, 1);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const scroll = () => page.evaluate(() => [window.scrollY, document.scrollingElement.scrollTop,
+    ...[...document.querySelectorAll('*')].filter((n) => n.scrollTop > 0).map((n) => n.id || n.tagName)]);
+  const scrollBefore = await scroll();
+
+  await touch('touchStart', [{ x: start.x, y: start.y }]);
+  expect(await page.evaluate(() => window.zanfora.state.isDragging)).toBe(true);
+  for (let i = 1; i <= 5; i += 1) await touch('touchMove', [{ x: start.x + 20 * i, y: start.y - 15 * i }]);
+  const moved = await layer(page, 1);
+  expect(moved.posX).toBeGreaterThan(50);
+  expect(moved.posY).toBeGreaterThan(60);
+  await expect(page.locator('#layerList > div[data-id="2"] .layer-x-input')).toHaveValue(String(moved.posX));
+  await touch('touchEnd', []);
+
+  const dropped = await layer(page, 1);
+  expect(isSnapped(dropped)).toBe(true);
+  expect(await historyLength(page)).toBe(before + 1);
+  expect(await scroll()).toEqual(scrollBefore);
+  await context.close();
+});
