@@ -1,0 +1,81 @@
+#include "gtk/downloads.hpp"
+
+#include "core/platform/downloads.hpp"
+#include "gtk/handles.hpp"
+
+#include <glib/gstdio.h>
+
+#include <memory>
+
+namespace zanfora::gtk {
+namespace {
+
+// One download in flight; freed when WebKit reports it finished.
+struct Transfer {
+    Notice* notice = nullptr;
+    std::string path;         // where it is being written; empty until decided
+    std::string failure;      // set by "failed", which comes before "finished"
+    bool cancelled = false;
+};
+
+std::string display_path(const std::string& path) {
+    OwnedChars shown(g_filename_display_name(path.c_str()));
+    return shown.get();
+}
+
+gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer data) {
+    auto* transfer = static_cast<Transfer*>(data);
+    const std::string dir = downloads_dir();
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
+        transfer->failure = "cannot create the folder " + display_path(dir);
+        webkit_download_cancel(download);
+        return TRUE;
+    }
+    transfer->path = unique_download_path(dir, suggested ? suggested : "", [](const std::string& p) {
+        return g_file_test(p.c_str(), G_FILE_TEST_EXISTS) != FALSE;
+    });
+    webkit_download_set_allow_overwrite(download, FALSE);
+    webkit_download_set_destination(download, transfer->path.c_str());
+    return TRUE;
+}
+
+void on_failed(WebKitDownload*, GError* error, gpointer data) {
+    auto* transfer = static_cast<Transfer*>(data);
+    if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER) &&
+        transfer->failure.empty()) {
+        transfer->cancelled = true;
+        return;
+    }
+    if (transfer->failure.empty()) transfer->failure = error ? error->message : "unknown error";
+}
+
+void on_finished(WebKitDownload*, gpointer data) {
+    std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(data));
+    if (transfer->cancelled) return;
+    if (!transfer->failure.empty())
+        transfer->notice->show("Download failed: " + transfer->failure);
+    else
+        transfer->notice->show("Saved to " + display_path(transfer->path));
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    auto* transfer = new Transfer;
+    transfer->notice = static_cast<Notice*>(data);
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), transfer);
+    g_signal_connect(download, "failed", G_CALLBACK(on_failed), transfer);
+    g_signal_connect(download, "finished", G_CALLBACK(on_finished), transfer);
+}
+
+}  // namespace
+
+std::string downloads_dir() {
+    if (const char* dir = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD); dir && *dir) return dir;
+    OwnedChars fallback(g_build_filename(g_get_home_dir(), "Downloads", nullptr));
+    return fallback.get();
+}
+
+void handle_downloads(WebKitWebContext* context, Notice& notice) {
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), &notice);
+}
+
+}  // namespace zanfora::gtk
