@@ -1,0 +1,78 @@
+// The scenes every benchmark draws, as plain records the page can take over:
+// {name, fields: {canvasWidth, canvasHeight, bgColor, gridDivX, gridDivY}, layers, shapes,
+//  activeLayerType, activeLayerId}. Field values are texts, as the canvas-settings fields hold them.
+import { defaultProject, DEFAULT_FIELDS } from '../../web/src/model/document.js';
+import { buildPresets, presetLabel } from '../../web/src/model/presets.js';
+
+const KINDS = ['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line'];
+const FONTS = [
+  "'Oswald', sans-serif", "'Montserrat', sans-serif", "'Noto Sans JP', sans-serif",
+  "'Noto Serif JP', serif", "'M PLUS 1p', sans-serif", "'Playfair Display', serif",
+  "'Shippori Mincho', serif",
+];
+
+export function defaultScene() {
+  const { canvasWidth, canvasHeight, bgColor, gridDivX, gridDivY } = DEFAULT_FIELDS;
+  return { name: 'default', fields: { canvasWidth, canvasHeight, bgColor, gridDivX, gridDivY }, ...defaultProject() };
+}
+
+export function presetScenes(year = new Date().getFullYear()) {
+  return buildPresets(year).map((p, i) => ({
+    name: presetLabel(p, i),
+    fields: {
+      canvasWidth: String(p.canvasWidth), canvasHeight: String(p.canvasHeight), bgColor: p.bgColor,
+      gridDivX: String(p.gridDivX), gridDivY: String(p.gridDivY),
+    },
+    layers: p.layers, shapes: p.shapes, activeLayerType: 'text', activeLayerId: p.layers[0].id,
+  }));
+}
+
+export function presetScene(label) {
+  const scene = presetScenes().find((s) => s.name === label);
+  if (!scene) throw new Error(`no design preset "${label}"`);
+  return scene;
+}
+
+// A small deterministic generator, so every run and every engine draws the same big scene.
+function lcg(seed) {
+  let s = seed >>> 0;
+  return () => ((s = (Math.imul(s, 1664525) + 1013904223) >>> 0) / 2 ** 32);
+}
+
+// 200 graphic layers of all seven kinds (about a third in front, a few hidden) and 10 text layers
+// in all seven faces with every style, on a 1080 x 1920 story canvas.
+export function bigScene() {
+  const rnd = lcg(20240611);
+  const int = (lo, hi) => lo + Math.floor(rnd() * (hi - lo + 1));
+  const hex = () => '#' + int(0, 0xffffff).toString(16).padStart(6, '0');
+  const shapes = [];
+  for (let i = 0; i < 200; i++) {
+    const type = KINDS[i % KINDS.length];
+    const shape = {
+      id: i + 1, type, radius: int(20, 260), color: hex(), posX: int(-540, 540), posY: int(-960, 960),
+      visible: i % 37 !== 5, isFront: i % 3 === 0,
+    };
+    if (type === 'sector') shape.angle = int(-300, 300);
+    if (type === 'line') { shape.angle = int(-180, 180); shape.thick = int(0, 24); }
+    shapes.push(shape);
+  }
+  const layers = [];
+  for (let i = 0; i < 10; i++) {
+    layers.push({
+      id: i + 1,
+      text: i % 3 === 0 ? `STORY LINE ${i + 1}\n二行目のテキスト` : i % 3 === 1 ? `Headline ${i + 1}` : `テキスト ${i + 1}\nsecond\n`,
+      fontFamily: FONTS[i % FONTS.length], fontSize: int(24, 120), textColor: hex(),
+      isBold: i % 2 === 0, isItalic: i % 4 === 1, isUnderline: i % 3 === 2,
+      posX: int(-300, 300), posY: int(-800, 800), visible: true,
+    });
+  }
+  return {
+    name: 'story 200+10', fields: { canvasWidth: '1080', canvasHeight: '1920', bgColor: '#101820', gridDivX: '12', gridDivY: '16' },
+    layers, shapes, activeLayerType: 'text', activeLayerId: 1,
+  };
+}
+
+// The three composition scenes: (a), (b), (c).
+export function compositionScenes() {
+  return [defaultScene(), presetScene('13: Data Science'), bigScene()];
+}

@@ -1,0 +1,191 @@
+// In-page driver of the measurements. Every entry point returns plain data (lists of milliseconds),
+// so the same calls work through Playwright and through WebDriver. Statistics are made outside.
+(() => {
+  const zb = (window.zb = window.zb || {});
+  const copy = (v) => JSON.parse(JSON.stringify(v));
+  const now = () => performance.now();
+
+  // Contenders draw into canvases kept in the document but out of sight.
+  function host() {
+    let el = document.getElementById('zb-host');
+    if (!el) {
+      el = document.createElement('div');
+      el.id = 'zb-host';
+      el.style.cssText = 'position:fixed;left:-30000px;top:0;pointer-events:none';
+      document.body.appendChild(el);
+    }
+    return el;
+  }
+  const editor = () => window.zanfora;
+  const byId = (id) => document.getElementById(id);
+
+  zb.fontsFor = async (scene) => {
+    await document.fonts.ready;
+    await Promise.all(scene.layers.map((l) =>
+      document.fonts.load(`${l.isItalic ? 'italic ' : ''}${l.isBold ? 'bold ' : ''}${l.fontSize}px ${l.fontFamily}`, l.text || ' ')));
+    return true;
+  };
+
+  zb.applyToEditor = (scene) => {
+    const z = editor();
+    for (const [k, v] of Object.entries(scene.fields)) if (byId(k)) byId(k).value = v;
+    if (byId('bgColorText')) byId('bgColorText').value = scene.fields.bgColor;
+    Object.assign(z.state, {
+      layers: copy(scene.layers), shapes: copy(scene.shapes),
+      activeLayerType: scene.activeLayerType, activeLayerId: scene.activeLayerId,
+      isDragging: false, dragTargetLayer: null,
+    });
+  };
+
+  let straight = null, bare = null;
+  const makers = {
+    editor(scene) {
+      zb.applyToEditor(scene);
+      return { canvas: byId('thumbnailCanvas'), draw: () => editor().drawThumbnail() };
+    },
+    straight(scene) {
+      straight = straight || zb.createStraight(host());
+      return { canvas: straight.canvas, draw: () => straight.draw(scene) };
+    },
+    bare(scene) {
+      bare = bare || zb.createBare(host());
+      return { canvas: bare.canvas, draw: () => bare.draw(scene) };
+    },
+    konva(scene) {
+      return zb.createKonva(host(), scene);
+    },
+  };
+
+  // A 1-pixel read makes the engine finish the queued drawing before the loop's clock stops.
+  const drain = (canvas) => canvas.getContext('2d').getImageData(0, 0, 1, 1);
+
+  function loop(draw, n, warm) {
+    for (let i = 0; i < warm; i++) draw(i);
+    const samples = new Array(n);
+    const t0 = now();
+    for (let i = 0; i < n; i++) {
+      const a = now();
+      draw(i);
+      samples[i] = now() - a;
+    }
+    return { samples, t0 };
+  }
+
+  // One contender drawing one scene n times; loopMs includes draining the queued work once.
+  zb.compose = (kind, scene, n, warm = 5) => {
+    const c = makers[kind](scene);
+    const { samples, t0 } = loop(c.draw, n, warm);
+    drain(c.canvas);
+    const loopMs = (now() - t0) / n;
+    if (c.destroy) c.destroy();
+    return { samples, loopMs };
+  };
+
+  // The last visible graphic layer is the one a press on its anchor picks (last entry first).
+  function dragTarget(state) {
+    for (let i = state.shapes.length - 1; i >= 0; i--) if (state.shapes[i].visible) return state.shapes[i];
+    return null;
+  }
+
+  function clientPoint(canvas, x, y) {
+    const box = canvas.getBoundingClientRect();
+    return [box.left + (x * box.width) / canvas.width, box.top + (y * box.height) / canvas.height];
+  }
+  const mouse = (type, x, y) => new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: type === 'mouseup' ? 0 : 1, view: window });
+
+  // n pointer moves of a graphic-layer drag through the page's own handlers, each timed; the pointer
+  // goes back and forth by `step` client pixels so the layer stays on the canvas.
+  zb.drag = (scene, n, step = 3, warm = 5) => {
+    const z = editor();
+    zb.applyToEditor(scene);
+    z.drawThumbnail();
+    const target = dragTarget(z.state);
+    z.setActiveLayer('shape', target.id);
+    const canvas = byId('thumbnailCanvas');
+    const [x0, y0] = clientPoint(canvas, canvas.width / 2 + target.posX, canvas.height / 2 - target.posY);
+    byId('canvasContainer').dispatchEvent(mouse('mousedown', x0, y0));
+    if (!z.state.isDragging) throw new Error('the press did not start a drag');
+    let x = x0;
+    const move = (i) => { x += i % 2 === 0 ? step : -step; window.dispatchEvent(mouse('mousemove', x, y0)); };
+    const { samples, t0 } = loop(move, n, warm);
+    drain(canvas);
+    const loopMs = (now() - t0) / n;
+    window.dispatchEvent(mouse('mouseup', x, y0));
+    return { samples, loopMs, target: target.id };
+  };
+
+  // The straightforward composition of the same drag: grid, guide, and the target moving.
+  zb.dragStraight = (scene, n, step = 3, warm = 5) => {
+    straight = straight || zb.createStraight(host());
+    const s = copy(scene);
+    const target = dragTarget(s);
+    const drag = { type: 'shape', target };
+    const { samples, t0 } = loop((i) => { target.posX += i % 2 === 0 ? step : -step; straight.draw(s, drag); }, n, warm);
+    drain(straight.canvas);
+    return { samples, loopMs: (now() - t0) / n };
+  };
+
+  // One saveHistory over a history of N snapshots, against JSON.stringify + setItem of the very
+  // record it wrote. The history is put back to N snapshots after every call.
+  zb.commit = (sizes, iters) => {
+    const z = editor(), st = z.state;
+    z.saveHistory();
+    const snap = st.historyStack[st.historyIndex];
+    const out = [];
+    for (const n of sizes) {
+      const reset = () => {
+        st.historyStack = Array.from({ length: n }, () => copy(snap));
+        st.historyIndex = n - 1;
+      };
+      reset();
+      const save = [];
+      let kept = n + 1;
+      for (let k = 0; k < iters; k++) {
+        const a = now();
+        z.saveHistory();
+        save.push(now() - a);
+        kept = Math.min(kept, st.historyStack.length);
+        reset();
+      }
+      z.saveHistory();
+      const text = localStorage.getItem('zanforaState') || '';
+      const record = JSON.parse(text || 'null');
+      const bareSamples = [];
+      for (let k = 0; k < iters; k++) {
+        const a = now();
+        localStorage.setItem('zanforaState', JSON.stringify(record));
+        bareSamples.push(now() - a);
+      }
+      reset();
+      out.push({ snapshots: n, chars: text.length, kept, save, bare: bareSamples });
+    }
+    return out;
+  };
+
+  // Pixels of the editor's composition against the straightforward one for one scene.
+  zb.compare = (scene) => {
+    const z = editor();
+    zb.applyToEditor(scene);
+    z.drawThumbnail();
+    const ec = byId('thumbnailCanvas');
+    const a = ec.getContext('2d').getImageData(0, 0, ec.width, ec.height).data;
+    straight = straight || zb.createStraight(host());
+    straight.draw(scene);
+    const sc = straight.canvas;
+    if (sc.width !== ec.width || sc.height !== ec.height) {
+      return { width: ec.width, height: ec.height, max: 255, over: -1, note: `size ${sc.width}x${sc.height}` };
+    }
+    const b = straight.ctx.getImageData(0, 0, sc.width, sc.height).data;
+    let max = 0, over = 0, firstOver = -1;
+    for (let i = 0; i < a.length; i++) {
+      const d = Math.abs(a[i] - b[i]);
+      if (d > max) max = d;
+      if (d > 1) { over++; if (firstOver < 0) firstOver = i >> 2; }
+    }
+    const at = firstOver < 0 ? null : [firstOver % ec.width, Math.floor(firstOver / ec.width)];
+    return { width: ec.width, height: ec.height, max, over, at };
+  };
+
+  // Marks the first composition once it has happened: the first draw writes `bounds`.
+  zb.composedYet = () => !!(editor() && editor().state.layers.some((l) => l.bounds));
+})();
