@@ -1,0 +1,38 @@
+// Reads a call's argument object the way the page's rejections describe it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/call.hpp"
+
+namespace zanfora {
+
+class ArgReader {
+public:
+    explicit ArgReader(const Call& call);
+
+    // Each returns nullopt on failure and keeps the first failure's text.
+    std::optional<std::string> string(std::string_view key);
+    std::optional<std::uint32_t> u32(std::string_view key);
+
+    // A rejection of an otherwise well-typed value ("must be at least 1").
+    void reject(std::string_view key, std::string_view why);
+
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    const nlohmann::json* find(std::string_view key);
+    void invalid(std::string_view key, const std::string& description);
+
+    std::string command_;
+    bool bytes_payload_;
+    nlohmann::json args_;
+    std::optional<std::string> error_;
+};
+
+}  // namespace zanfora

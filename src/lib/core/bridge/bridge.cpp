@@ -1,0 +1,190 @@
+#include "core/bridge/bridge.hpp"
+
+#include <glib.h>
+#include <sys/random.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bridge/args.hpp"
+#include "core/bridge/commands.hpp"
+#include "core/bridge/webp.hpp"
+#include "core/identity.hpp"
+#include "core/platform/opener.hpp"
+
+namespace zanfora {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Reply ok(const Json& value) {
+    return Reply{true, value.dump(-1, ' ', false, Json::error_handler_t::replace)};
+}
+Reply rejected(std::string text) { return Reply{false, std::move(text)}; }
+Reply argument_error(const ArgReader& args) { return rejected(*args.error()); }
+Reply done(const Failure& failure) { return failure ? rejected(*failure) : ok(nullptr); }
+
+// The key is a secret: compare without leaking where the first difference is.
+bool same_key(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// Strict Base64: g_base64_decode skips characters it does not know, which
+// would turn garbage into a plausible pixel buffer.
+std::optional<std::string> decode_base64(const std::string& text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
+    const bool alphabet = std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(pad), [](char c) {
+        return g_ascii_isalnum(c) || c == '+' || c == '/';
+    });
+    if (!alphabet) return std::nullopt;
+    if (text.empty()) return std::string();
+    gsize len = 0;
+    std::unique_ptr<guchar, decltype(&g_free)> bytes(g_base64_decode(text.c_str(), &len), &g_free);
+    return std::string(reinterpret_cast<const char*>(bytes.get()), len);
+}
+
+std::string encode_base64(std::string_view bytes) {
+    std::unique_ptr<gchar, decltype(&g_free)> text(
+        g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), &g_free);
+    return text.get();
+}
+
+Reply greet(const Call& call, HostServices&) {
+    ArgReader args(call);
+    const auto name = args.string("name");
+    if (!name) return argument_error(args);
+    return ok("Hello, " + *name + "! You've been greeted from C++!");
+}
+
+Reply encode_webp(const Call& call, HostServices&) {
+    ArgReader args(call);
+    const auto width = args.u32("width");
+    const auto height = args.u32("height");
+    const auto rgba_text = args.string("rgba");
+    if (!width || !height || !rgba_text) return argument_error(args);
+    const auto rgba = decode_base64(*rgba_text);
+    if (!rgba) {
+        args.reject("rgba", "not Base64 text");
+        return argument_error(args);
+    }
+    auto encoded = encode_webp_rgba({reinterpret_cast<const std::uint8_t*>(rgba->data()), rgba->size()}, *width,
+                                    *height, 90.0f);
+    if (const auto* error = std::get_if<WebpError>(&encoded)) return rejected("encode_webp: " + error->message);
+    return ok(encode_base64(std::get<std::string>(encoded)));
+}
+
+Reply open_url(const Call& call, HostServices& host) {
+    ArgReader args(call);
+    const auto url = args.string("url");
+    if (!url) return argument_error(args);
+    if (!opener_allows(*url)) return rejected("Not allowed to open url " + *url);
+    return done(host.open_url(*url));
+}
+
+Reply reveal_item(const Call& call, HostServices& host) {
+    ArgReader args(call);
+    const auto path = args.string("path");
+    if (!path) return argument_error(args);
+    return done(host.reveal_item(*path));
+}
+
+using Handler = std::function<Reply(const Call&, HostServices&)>;
+
+struct Command {
+    std::string_view name;
+    bool shell;  // shell commands need a grant; app commands do not
+    Handler run;
+};
+
+const std::vector<Command>& command_table() {
+    namespace c = commands;
+    static const std::vector<Command> table{
+        {c::greet, false, greet},
+        {c::encode_webp, false, encode_webp},
+        {c::app_name, true, [](const Call&, HostServices&) { return ok(identity::product_name); }},
+        {c::app_version, true, [](const Call&, HostServices&) { return ok(identity::version); }},
+        {c::window_title, true, [](const Call&, HostServices& h) { return ok(h.window_title()); }},
+        {c::window_inner_size, true,
+         [](const Call&, HostServices& h) {
+             const InnerSize s = h.window_inner_size();
+             return ok(Json{{"width", s.width}, {"height", s.height}});
+         }},
+        {c::window_is_maximized, true, [](const Call&, HostServices& h) { return ok(h.window_is_maximized()); }},
+        {c::window_toggle_maximize, true,
+         [](const Call&, HostServices& h) {
+             h.window_toggle_maximize();
+             return ok(nullptr);
+         }},
+        {c::window_close, true,
+         [](const Call&, HostServices& h) {
+             h.window_close();
+             return ok(nullptr);
+         }},
+        {c::opener_open_url, true, open_url},
+        {c::opener_reveal_item, true, reveal_item},
+    };
+    return table;
+}
+
+bool granted(std::string_view name) {
+    const auto covers = [name](const auto& grant) {
+        return std::find(grant.begin(), grant.end(), name) != grant.end();
+    };
+    return covers(commands::core_grant) || covers(commands::opener_grant);
+}
+
+}  // namespace
+
+std::optional<std::string> draw_run_key() {
+    unsigned char raw[32];
+    std::size_t got = 0;
+    while (got < sizeof raw) {
+        const ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string key;
+    for (unsigned char b : raw) {
+        key += hex[b >> 4];
+        key += hex[b & 15];
+    }
+    return key;
+}
+
+Bridge::Bridge(HostServices& services, std::string key) : services_(&services), key_(std::move(key)) {}
+
+std::optional<Bridge> Bridge::create(HostServices& services) {
+    auto key = draw_run_key();
+    if (!key) return std::nullopt;
+    return Bridge(services, std::move(*key));
+}
+
+Reply Bridge::dispatch(const Call& call) const {
+    if (!same_key(call.key, key_)) return rejected("invalid invoke key");
+    if (call.origin != identity::origin) return rejected("calls from origin " + call.origin + " are not allowed");
+    if (call.window_label != identity::window_label) {
+        return rejected("calls from window " + call.window_label + " are not allowed");
+    }
+    const auto& table = command_table();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == call.command; });
+    if (it == table.end()) return rejected("Command " + call.command + " not found");
+    if (it->shell && !granted(it->name)) return rejected("Command " + call.command + " not allowed by ACL");
+    return it->run(call, *services_);
+}
+
+}  // namespace zanfora

@@ -1,0 +1,25 @@
+#include "core/platform/navigation.hpp"
+
+#include "core/identity.hpp"
+#include "core/platform/opener.hpp"
+
+namespace zanfora {
+
+namespace {
+bool is_app_origin(std::string_view uri) {
+    if (!uri.starts_with(identity::origin)) return false;
+    uri.remove_prefix(identity::origin.size());
+    // "zanfora://localhost.evil" or "zanfora://localhost:1" is another origin.
+    return uri.empty() || uri.front() == '/' || uri.front() == '?' || uri.front() == '#';
+}
+}  // namespace
+
+Navigation navigation_policy(std::string_view uri) {
+    if (is_app_origin(uri) || uri.starts_with("data:") || uri.starts_with("blob:") || uri == "about:blank") {
+        return Navigation::Allow;
+    }
+    if (opener_allows(uri)) return Navigation::External;
+    return Navigation::Refuse;
+}
+
+}  // namespace zanfora

@@ -1,0 +1,114 @@
+#include "core/bridge/webp.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <webp/decode.h>
+
+#include <memory>
+
+#include "core/bridge/bridge.hpp"
+#include "test_support.hpp"
+
+namespace zanfora {
+namespace {
+
+struct NoHost : HostServices {
+    std::string window_title() override { return {}; }
+    InnerSize window_inner_size() override { return {0, 0}; }
+    bool window_is_maximized() override { return false; }
+    void window_toggle_maximize() override {}
+    void window_close() override {}
+    Failure open_url(const std::string&) override { return std::nullopt; }
+    Failure reveal_item(const std::string&) override { return std::nullopt; }
+};
+
+std::string gradient(std::uint32_t w, std::uint32_t h) {
+    std::string px(std::size_t{w} * h * 4, '\0');
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            char* p = &px[(std::size_t{y} * w + x) * 4];
+            p[0] = static_cast<char>(x * 255 / w);
+            p[1] = static_cast<char>(y * 255 / h);
+            p[2] = static_cast<char>(128);
+            p[3] = static_cast<char>(255);
+        }
+    }
+    return px;
+}
+
+Reply encode(const std::string& args) {
+    static NoHost host;
+    static Bridge bridge(host, "k");
+    return bridge.dispatch(Call{"k", "encode_webp", args, false, "zanfora://localhost", "main"});
+}
+
+TEST(EncodeWebp, RoundTripsThroughTheBridge) {
+    const std::uint32_t w = 37, h = 21;  // odd sizes: no row padding is assumed
+    const std::string px = gradient(w, h);
+    const Reply r = encode(nlohmann::json{{"width", w}, {"height", h}, {"rgba", test::base64(px)}}.dump());
+    ASSERT_TRUE(r.ok) << r.json;
+    const std::string file = test::unbase64(nlohmann::json::parse(r.json).get<std::string>());
+    ASSERT_EQ(file.substr(0, 4), "RIFF");
+    ASSERT_EQ(file.substr(8, 4), "WEBP");
+    int dw = 0, dh = 0;
+    std::unique_ptr<std::uint8_t, decltype(&WebPFree)> decoded(
+        WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), &dw, &dh), &WebPFree);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(dw, 37);
+    EXPECT_EQ(dh, 21);
+    // Lossy, but a gradient stays close: compare one pixel in the middle.
+    const std::uint8_t* mid = decoded.get() + (10 * w + 18) * 4;
+    EXPECT_NEAR(mid[0], static_cast<std::uint8_t>(px[(10 * w + 18) * 4]), 12);
+    EXPECT_EQ(mid[3], 255);
+}
+
+struct BadCase {
+    std::string args;
+    std::string error;
+};
+
+class EncodeWebpRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(EncodeWebpRefuses, WithAnError) {
+    const Reply r = encode(GetParam().args);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.json, GetParam().error);
+}
+
+const std::string k2x2 = test::base64(std::string(16, '\x7f'));
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, EncodeWebpRefuses,
+    ::testing::Values(
+        BadCase{R"({"width":2,"height":2,"rgba":")" + test::base64(std::string(15, 'x')) + "\"}",
+                "encode_webp: expected 16 RGBA bytes for 2x2, got 15"},
+        BadCase{R"({"width":3,"height":2,"rgba":")" + k2x2 + "\"}",
+                "encode_webp: expected 24 RGBA bytes for 3x2, got 16"},
+        BadCase{R"({"width":0,"height":2,"rgba":""})", "encode_webp: image size 0x2 is outside 1x1 to 16383x16383"},
+        BadCase{R"({"width":4294967295,"height":4294967295,"rgba":""})",
+                "encode_webp: image size 4294967295x4294967295 is outside 1x1 to 16383x16383"},
+        BadCase{R"({"width":16384,"height":1,"rgba":""})",
+                "encode_webp: image size 16384x1 is outside 1x1 to 16383x16383"},
+        BadCase{R"({"width":2,"height":2,"rgba":"!!!!"})",
+                "invalid args `rgba` for command `encode_webp`: not Base64 text"},
+        BadCase{R"({"width":2,"height":2,"rgba":"QUJD"})", "encode_webp: expected 16 RGBA bytes for 2x2, got 3"},
+        BadCase{R"({"width":-1,"height":2,"rgba":""})",
+                "invalid args `width` for command `encode_webp`: invalid value: integer `-1`, expected u32"},
+        BadCase{R"({"width":4294967296,"height":2,"rgba":""})",
+                "invalid args `width` for command `encode_webp`: invalid value: integer `4294967296`, expected u32"},
+        BadCase{R"({"width":2.5,"height":2,"rgba":""})",
+                "invalid args `width` for command `encode_webp`: invalid type: floating point `2.5`, expected u32"},
+        BadCase{R"({"width":"2","height":2,"rgba":""})",
+                "invalid args `width` for command `encode_webp`: invalid type: string \"2\", expected u32"},
+        BadCase{R"({"width":2,"rgba":""})", "command encode_webp missing required key height"},
+        BadCase{R"({"width":2,"height":2,"rgba":5})",
+                "invalid args `rgba` for command `encode_webp`: invalid type: integer `5`, expected a string"}));
+
+TEST(EncodeWebpRgba, RefusesAMismatchedBufferDirectly) {
+    const std::uint8_t px[4] = {1, 2, 3, 4};
+    const auto r = encode_webp_rgba(px, 2, 1, 90.0f);
+    ASSERT_TRUE(std::holds_alternative<WebpError>(r));
+}
+
+}  // namespace
+}  // namespace zanfora

@@ -1,0 +1,238 @@
+// Build-time packer: compresses every file of the built page folder with
+// Brotli into one blob and writes the C++ index that embeds it (.incbin) with
+// the script-hash lists beside it.
+//
+//   zanfora_pack_assets <dist dir> <blob out> <index.cpp out>
+
+#include <brotli/encode.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct File {
+    std::string key;  // "/assets/js/three.min.js"
+    fs::path path;
+    std::string compressed;
+    bool failed = false;
+};
+
+// Scripts whose hashes the package lists, in this order.
+constexpr const char* kHashedScripts[] = {"/assets/js/feather.min.js", "/assets/js/three.min.js"};
+
+std::optional<std::string> read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+bool write_file(const fs::path& path, const std::string& bytes) {
+    // Through a temporary name so an interrupted build never leaves half a file.
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+std::optional<std::string> brotli_compress(const std::string& in) {
+    std::string out(BrotliEncoderMaxCompressedSize(in.size()), '\0');
+    if (out.empty()) out.resize(16);  // the bound is 0 only for absurd sizes
+    std::size_t size = out.size();
+    const BROTLI_BOOL ok = BrotliEncoderCompress(
+        BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, in.size(),
+        reinterpret_cast<const std::uint8_t*>(in.data()), &size,
+        reinterpret_cast<std::uint8_t*>(out.data()));
+    if (!ok) return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+// "'sha256-" + padded Base64 of the digest + "'", as a content-security policy names a script.
+std::string csp_hash(const std::string& bytes) {
+    guint8 digest[32];
+    gsize len = sizeof digest;
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
+    g_checksum_get_digest(sum, digest, &len);
+    g_checksum_free(sum);
+    gchar* b64 = g_base64_encode(digest, len);
+    std::string out = std::string("'sha256-") + b64 + "'";
+    g_free(b64);
+    return out;
+}
+
+// A C++ string literal body; octal escapes cannot run into the next character.
+std::string escape(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f && c != '?') {  // '?' avoids trigraph warnings
+            out += static_cast<char>(c);
+        } else {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::vector<File> collect(const fs::path& dist) {
+    std::vector<File> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dist, fs::directory_options::follow_directory_symlink)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string rel = fs::relative(entry.path(), dist).generic_string();
+        files.push_back(File{"/" + rel, entry.path(), {}, false});
+    }
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.key < b.key; });
+    return files;
+}
+
+// q11 is slow on the many font files; they are independent, so use every core.
+void compress_all(std::vector<File>& files) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
+            File& f = files[i];
+            const auto raw = read_file(f.path);
+            const auto packed = raw ? brotli_compress(*raw) : std::nullopt;
+            if (!packed) {
+                f.failed = true;
+                continue;
+            }
+            f.compressed = *packed;
+        }
+    };
+    const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+}
+
+std::string index_source(const std::vector<File>& files, const std::vector<std::size_t>& offsets,
+                         const std::vector<std::string>& hashes, const fs::path& blob_path) {
+    // The assembler reads the path inside a quoted string of its own, itself
+    // inside a C++ literal: escape for the assembler first, then for C++.
+    std::string asm_path;
+    for (char c : fs::absolute(blob_path).string()) {
+        if (c == '\\' || c == '"') asm_path += '\\';
+        asm_path += c;
+    }
+    std::ostringstream o;
+    o << "// Generated by tools/pack_assets.cpp; do not edit.\n"
+         "#include \"core/assets/packed.hpp\"\n\n"
+         "__asm__(\n"
+         "    \".pushsection .rodata, \\\"a\\\"\\n\"\n"
+         "    \".balign 16\\n\"\n"
+         "    \"zanfora_packed_blob_begin:\\n\"\n"
+         "    \".incbin \\\""
+      << escape(asm_path)
+      << "\\\"\\n\"\n"
+         "    \"zanfora_packed_blob_end:\\n\"\n"
+         "    \".byte 0\\n\"\n"
+         "    \".popsection\\n\");\n\n"
+         "extern \"C\" const std::uint8_t zanfora_packed_blob_begin[];\n"
+         "extern \"C\" const std::uint8_t zanfora_packed_blob_end[];\n\n"
+         "namespace zanfora::packed {\n"
+         "namespace {\n"
+         "using namespace std::string_view_literals;\n"
+         "constexpr Entry kEntries[] = {\n";
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        o << "    {\"" << escape(files[i].key) << "\"sv, " << offsets[i] << "u, " << files[i].compressed.size()
+          << "u},\n";
+    }
+    if (files.empty()) o << "    {\"\"sv, 0u, 0u},\n";
+    o << "};\n"
+         "constexpr std::string_view kScriptHashes[] = {\n";
+    for (const auto& h : hashes) o << "    \"" << escape(h) << "\"sv,\n";
+    o << "};\n"
+         "}  // namespace\n\n"
+         "std::span<const Entry> entries() { return {kEntries, "
+      << files.size()
+      << "u}; }\n"
+         "std::span<const std::uint8_t> blob() {\n"
+         "    return {zanfora_packed_blob_begin, static_cast<std::size_t>(zanfora_packed_blob_end - "
+         "zanfora_packed_blob_begin)};\n"
+         "}\n"
+         "std::span<const std::string_view> script_hashes() { return kScriptHashes; }\n"
+         "std::span<const std::string_view> inline_script_hashes() { return {}; }\n\n"
+         "}  // namespace zanfora::packed\n";
+    return o.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::cerr << "usage: zanfora_pack_assets <dist dir> <blob out> <index.cpp out>\n";
+        return 2;
+    }
+    const fs::path dist = argv[1], blob_path = argv[2], index_path = argv[3];
+    std::error_code ec;
+    if (!fs::is_directory(dist, ec)) {
+        std::cerr << "pack_assets: " << dist << " is not a folder (build the page first)\n";
+        return 1;
+    }
+
+    std::vector<File> files = collect(dist);
+    compress_all(files);
+
+    std::string blob;
+    std::vector<std::size_t> offsets;
+    std::size_t raw_total = 0;
+    for (const File& f : files) {
+        if (f.failed) {
+            std::cerr << "pack_assets: cannot read or compress " << f.path << "\n";
+            return 1;
+        }
+        offsets.push_back(blob.size());
+        blob += f.compressed;
+        raw_total += fs::file_size(f.path);
+    }
+
+    std::vector<std::string> hashes;
+    for (const char* key : kHashedScripts) {
+        const auto bytes = read_file(dist / (key + 1));
+        if (!bytes) {
+            std::cerr << "pack_assets: " << key << " is missing from " << dist << "\n";
+            return 1;
+        }
+        hashes.push_back(csp_hash(*bytes));
+    }
+
+    fs::create_directories(blob_path.parent_path(), ec);
+    fs::create_directories(index_path.parent_path(), ec);
+    if (!write_file(blob_path, blob) ||
+        !write_file(index_path, index_source(files, offsets, hashes, blob_path))) {
+        std::cerr << "pack_assets: cannot write " << blob_path << " or " << index_path << "\n";
+        return 1;
+    }
+    std::cout << "pack_assets: " << files.size() << " files, " << raw_total << " bytes -> " << blob.size()
+              << " bytes\n";
+    return 0;
+}
