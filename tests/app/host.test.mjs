@@ -1,0 +1,152 @@
+// The real program under Xvfb: serving, the bridge, the profile and downloads.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { APP_ORIGIN, START_URL, useHost, waitFor } from './lib/harness.mjs';
+
+describe('the program', () => {
+  const host = useHost(before, after);
+  let app;
+  before(async () => { app = await host.open(); });
+  after(async () => { await app?.close(); });
+
+  test('opens its start page from the app origin', async () => {
+    assert.equal(await app.session.url(), START_URL);
+    assert.equal(await app.session.execute(() => location.origin), APP_ORIGIN);
+  });
+
+  test('names its window "Zanfora" and sizes it 1280 x 800', async () => {
+    const { session } = app;
+    assert.equal(await session.executeAsync(() => window.__HOST__.invoke('window:title')), 'Zanfora');
+    assert.deepEqual(await session.executeAsync(() => window.__HOST__.invoke('window:inner_size')),
+      { width: 1280, height: 800 });
+  });
+
+  test('serves the packed files with their content types', async () => {
+    const files = await app.session.executeAsync(async () => {
+      const css = await (await fetch('/assets/css/fonts.css')).text();
+      const font = '/assets/' + css.match(/url\("\.\.\/(fonts\/[^"]+\.woff2)"\)/)[1];
+      const paths = ['/index.html', '/tailwind.css', '/assets/css/fonts.css', '/assets/js/three.min.js',
+        '/assets/js/feather.min.js', font, '/no/such/file.js'];
+      return Promise.all(paths.map(async (path) => {
+        const response = await fetch(path);
+        const body = new Uint8Array(await response.arrayBuffer());
+        return { path, status: response.status, type: response.headers.get('content-type'), size: body.length };
+      }));
+    });
+    const byPath = Object.fromEntries(files.map((f) => [f.path.replace(/fonts\/.*\.woff2$/, 'fonts/*.woff2'), f]));
+    const expected = {
+      '/index.html': 'text/html',
+      '/tailwind.css': 'text/css',
+      '/assets/css/fonts.css': 'text/css',
+      '/assets/js/three.min.js': 'text/javascript',
+      '/assets/js/feather.min.js': 'text/javascript',
+      '/assets/fonts/*.woff2': 'application/font-woff',
+    };
+    for (const [path, type] of Object.entries(expected)) {
+      assert.equal(byPath[path].status, 200, path);
+      assert.equal(byPath[path].type, type, path);
+      assert.ok(byPath[path].size > 0, path);
+    }
+    // An address that names no file falls back to the page, typed by its body.
+    assert.equal(byPath['/no/such/file.js'].status, 200);
+    assert.equal(byPath['/no/such/file.js'].type, 'text/html');
+    assert.equal(byPath['/no/such/file.js'].size, byPath['/index.html'].size);
+  });
+
+  test('the page scripts and fonts loaded from the packed set', async () => {
+    const loaded = await app.session.executeAsync(async () => {
+      await document.fonts.ready;
+      return { three: typeof THREE, feather: typeof feather, fonts: [...document.fonts].length > 0 };
+    });
+    assert.deepEqual(loaded, { three: 'object', feather: 'object', fonts: true });
+  });
+
+  test('answers greet and rejects bad calls with the exact texts', async () => {
+    const cases = [
+      { name: 'greet', call: () => window.__HOST__.invoke('greet', { name: 'World' }),
+        value: "Hello, World! You've been greeted from C++!" },
+      { name: 'greet, empty name', call: () => window.__HOST__.invoke('greet', { name: '' }),
+        value: "Hello, ! You've been greeted from C++!" },
+      { name: 'greet without args', call: () => window.__HOST__.invoke('greet'),
+        error: 'command greet missing required key name' },
+      { name: 'greet with bytes', call: () => window.__HOST__.invoke('greet', new Uint8Array([1, 2, 3])),
+        error: 'command greet expected a value for key name but the IPC call used a bytes payload' },
+      { name: 'unknown command', call: () => window.__HOST__.invoke('no_such_command', {}),
+        error: 'Command no_such_command not found' },
+      { name: 'window close is not granted', call: () => window.__HOST__.invoke('window:close', {}),
+        error: 'Command window:close not allowed by ACL' },
+      { name: 'a call without the key',
+        call: () => window.webkit.messageHandlers.zanfora.postMessage({ cmd: 'greet', args: { name: 'x' } }),
+        error: 'invalid invoke key' },
+      { name: 'application name', call: () => window.__HOST__.invoke('app:name'), value: 'Zanfora Desktop' },
+      { name: 'version', call: () => window.__HOST__.invoke('app:version'), value: '1.0.0' },
+    ];
+    for (const c of cases) {
+      const outcome = await app.session.settle(c.call);
+      assert.deepEqual(outcome, c.error ? { error: c.error } : { value: c.value }, c.name);
+    }
+    const invalid = await app.session.settle(() => window.__HOST__.invoke('greet', { name: 5 }));
+    assert.match(invalid.error, /^invalid args `name` for command `greet`: /);
+  });
+
+  test('the host interface cannot be replaced by the page', async () => {
+    const result = await app.session.execute(() => {
+      const original = window.__HOST__;
+      try { window.__HOST__ = null; } catch { /* strict mode */ }
+      try { window.__HOST__.invoke = null; } catch { /* frozen */ }
+      return window.__HOST__ === original && typeof window.__HOST__.invoke === 'function' &&
+        Object.isFrozen(window.__HOST__);
+    });
+    assert.equal(result, true);
+  });
+
+  test('saves a data-URL download in Downloads, never overwriting', async () => {
+    const bytes = await app.session.execute(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 7; canvas.height = 5;
+      const g = canvas.getContext('2d');
+      g.fillStyle = '#c03'; g.fillRect(0, 0, 7, 5);
+      return canvas.toDataURL('image/png');
+    });
+    const expected = Buffer.from(bytes.split(',')[1], 'base64');
+    const download = () => app.session.execute((url) => {
+      const a = document.createElement('a');
+      a.href = url; a.download = 'x.png';
+      a.click();
+    }, bytes);
+    const { downloads } = host.home;
+    for (const name of ['x.png', 'x (1).png']) {
+      await download();
+      const file = join(downloads, name);
+      await waitFor(() => existsSync(file) && readFileSync(file).length === expected.length, `${name} to be saved`);
+      assert.deepEqual(readFileSync(file), expected, name);
+    }
+    assert.equal(await app.session.url(), START_URL, 'the page stays put');
+  });
+});
+
+describe('the profile', () => {
+  const host = useHost(before, after);
+  const probe = 'zanfora-app-test-probe';
+
+  test('keeps local storage across a restart and starts afresh without its folder', async () => {
+    let app = await host.open();
+    assert.equal(await app.session.execute((k) => localStorage.getItem(k), probe), null);
+    await app.session.execute((k) => localStorage.setItem(k, 'kept'), probe);
+    await app.close();
+    assert.ok(existsSync(join(host.home.profile, 'localstorage')), 'local storage lives in the profile folder');
+
+    app = await host.open();
+    assert.equal(await app.session.execute((k) => localStorage.getItem(k), probe), 'kept');
+    await app.close();
+
+    rmSync(host.home.profile, { recursive: true, force: true });
+    app = await host.open();
+    assert.equal(await app.session.execute((k) => localStorage.getItem(k), probe), null);
+    assert.ok(existsSync(host.home.profile), 'the profile folder is made again');
+    await app.close();
+  });
+});

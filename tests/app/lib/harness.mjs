@@ -1,0 +1,225 @@
+// Starts the real program for tests: its own Xvfb display, WebKitWebDriver on a
+// free port and a throwaway HOME with XDG folders, and stops all of it again.
+//
+//   const host = await startHost();            // display + driver + home
+//   const app = await host.open();             // a WebDriver session = one run of the program
+//   await app.close();                         // ends that run (the program exits)
+//   await host.stop();                         // ends everything, removes the home
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdtempSync, mkdirSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { Session, driverReady } from './webdriver.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+export const APP_ORIGIN = 'zanfora://localhost';
+export const START_URL = `${APP_ORIGIN}/index.html`;
+export const IDENTIFIER = 'com.pelluvia.zanfora';
+
+export function buildDir() {
+  return resolve(process.env.ZANFORA_BUILD_DIR || join(repo, 'build'));
+}
+
+export function automationBinary() {
+  return join(buildDir(), 'zanfora-automation');
+}
+
+// Polls `probe` until it returns a truthy value; throws `what` after `ms`.
+export async function waitFor(probe, what, ms = 15000, every = 50) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await sleep(every);
+  }
+}
+
+export async function freePort() {
+  const server = createServer();
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  const { port } = server.address();
+  server.close();
+  await once(server, 'close');
+  return port;
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// Every live descendant of `pid`, from /proc.
+export function descendants(pid) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      parents.set(Number(entry), ppid);
+    } catch { /* gone meanwhile */ }
+  }
+  const found = [];
+  const walk = (p) => {
+    for (const [child, parent] of parents) if (parent === p) { found.push(child); walk(child); }
+  };
+  walk(pid);
+  return found;
+}
+
+// Stops a process group that we started (detached), politely first.
+async function stopGroup(child) {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return;
+  const group = -child.pid;
+  try { process.kill(group, 'SIGTERM'); } catch { return; }
+  const gone = await Promise.race([once(child, 'exit').then(() => true), sleep(3000).then(() => false)]);
+  if (!gone) {
+    try { process.kill(group, 'SIGKILL'); } catch { /* already gone */ }
+    await once(child, 'exit');
+  }
+}
+
+export async function startDisplay() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+    detached: true,
+  });
+  let stderr = '';
+  xvfb.stderr.on('data', (d) => { stderr += d; });
+  let number = '';
+  await new Promise((res, rej) => {
+    xvfb.stdio[3].on('data', (d) => {
+      number += d;
+      if (number.includes('\n')) res();
+    });
+    xvfb.on('exit', (code) => rej(new Error(`Xvfb exited (${code}): ${stderr}`)));
+  });
+  return { display: `:${number.trim()}`, stop: () => stopGroup(xvfb) };
+}
+
+// A throwaway HOME with its own XDG folders; Downloads is named but not made,
+// so that the program has to create it.
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), 'zanfora-app-'));
+  const home = join(root, 'home');
+  const dirs = {
+    XDG_DATA_HOME: join(home, '.local', 'share'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+  };
+  for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
+  writeFileSync(join(dirs.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+  return {
+    root,
+    home,
+    env: { HOME: home, ...dirs },
+    downloads: join(home, 'Downloads'),
+    profile: join(dirs.XDG_DATA_HOME, IDENTIFIER),
+    cache: join(dirs.XDG_CACHE_HOME, IDENTIFIER),
+    log: join(root, 'driver.log'),
+    remove: () => rmSync(root, { recursive: true, force: true }),
+  };
+}
+
+function childEnv(display, home) {
+  const env = { ...process.env, ...home.env, DISPLAY: display };
+  // Nothing of the developer's desktop session: no bus, no Wayland.
+  for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XAUTHORITY', 'XDG_RUNTIME_DIR']) delete env[name];
+  return env;
+}
+
+export async function startDriver(display, home) {
+  const port = await freePort();
+  const log = openSync(home.log, 'a');
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: ['ignore', log, log],
+    env: childEnv(display, home),
+    cwd: home.home,
+    detached: true,
+  });
+  const base = `http://127.0.0.1:${port}`;
+  await waitFor(() => driverReady(base), 'WebKitWebDriver to listen', 10000);
+  return { base, pid: driver.pid, stop: () => stopGroup(driver) };
+}
+
+export function capabilities(binary = automationBinary()) {
+  return {
+    alwaysMatch: {
+      browserName: 'zanfora-automation',
+      'webkitgtk:browserOptions': { binary, args: [] },
+    },
+  };
+}
+
+// One run of the program, as a WebDriver session whose page has loaded.
+class AppRun {
+  constructor(session, driverPid, pids) {
+    this.session = session;
+    this.driverPid = driverPid;
+    this.pids = pids;
+  }
+
+  // Ends the session; the driver closes the view and the program exits.
+  async close() {
+    await this.session.delete().catch(() => {});
+    await waitFor(() => this.pids.every((pid) => !alive(pid)), 'the program to exit', 10000);
+  }
+}
+
+export async function startHost() {
+  const home = makeHome();
+  let display;
+  let driver;
+  const runs = new Set();
+  try {
+    display = await startDisplay();
+    driver = await startDriver(display.display, home);
+  } catch (error) {
+    await driver?.stop();
+    await display?.stop();
+    home.remove();
+    throw error;
+  }
+  const host = {
+    home,
+    display: display.display,
+    async open() {
+      const before = new Set(descendants(driver.pid));
+      const session = await Session.create(driver.base, capabilities());
+      const pids = descendants(driver.pid).filter((pid) => !before.has(pid));
+      const run = new AppRun(session, driver.pid, pids);
+      runs.add(run);
+      await waitFor(
+        () => session.execute(() => document.readyState === 'complete' && typeof window.__HOST__ === 'object')
+          .catch(() => false),
+        'the start page to load');
+      return run;
+    },
+    async stop() {
+      for (const run of runs) await run.close().catch(() => {});
+      await driver.stop();
+      await display.stop();
+      home.remove();
+    },
+  };
+  return host;
+}
+
+// A fresh host for the tests of one file: `const host = useHost(before, after)`.
+export function useHost(before, after) {
+  const holder = {};
+  before(async () => { Object.assign(holder, await startHost()); });
+  after(async () => { await holder.stop?.(); });
+  return holder;
+}
