@@ -7,7 +7,9 @@
 //   await host.stop();                         // ends everything, removes the home
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdtempSync, mkdirSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync, existsSync, mkdtempSync, mkdirSync, openSync, readFileSync, readdirSync, rmSync, writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -108,6 +110,27 @@ export async function startDisplay() {
   return { display: `:${number.trim()}`, stop: () => stopGroup(xvfb) };
 }
 
+const URL_SCHEMES = ['http', 'https', 'mailto', 'tel'];
+
+// Makes the home's default handler for web, mail and phone links a script that
+// only notes the address, so no test ever starts a real browser.
+function installFakeOpener(root, dataHome, configHome) {
+  const log = join(root, 'opened.log');
+  const script = join(root, 'fake-open.sh');
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  chmodSync(script, 0o755);
+  const apps = join(dataHome, 'applications');
+  mkdirSync(apps, { recursive: true });
+  const mimeTypes = URL_SCHEMES.map((s) => `x-scheme-handler/${s}`);
+  writeFileSync(join(apps, 'zanfora-test-opener.desktop'), [
+    '[Desktop Entry]', 'Type=Application', 'Name=Test opener', `Exec=${script} %u`, 'NoDisplay=true',
+    `MimeType=${mimeTypes.join(';')};`, '',
+  ].join('\n'));
+  writeFileSync(join(configHome, 'mimeapps.list'),
+    ['[Default Applications]', ...mimeTypes.map((m) => `${m}=zanfora-test-opener.desktop`), ''].join('\n'));
+  return () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []);
+}
+
 // A throwaway HOME with its own XDG folders; Downloads is named but not made,
 // so that the program has to create it.
 export function makeHome() {
@@ -120,7 +143,9 @@ export function makeHome() {
   };
   for (const dir of Object.values(dirs)) mkdirSync(dir, { recursive: true });
   writeFileSync(join(dirs.XDG_CONFIG_HOME, 'user-dirs.dirs'), 'XDG_DOWNLOAD_DIR="$HOME/Downloads"\n');
+  const openedUris = installFakeOpener(root, dirs.XDG_DATA_HOME, dirs.XDG_CONFIG_HOME);
   return {
+    openedUris,  // () => the addresses handed to the system's handler, in order
     root,
     home,
     env: { HOME: home, ...dirs },

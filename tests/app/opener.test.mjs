@@ -1,0 +1,99 @@
+// Web links leave the app for the system's handler; the app page never does.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { START_URL, useHost, waitFor } from './lib/harness.mjs';
+
+describe('links', () => {
+  const host = useHost(before, after);
+  let app;
+  before(async () => { app = await host.open(); });
+  after(async () => { await app?.close(); });
+
+  test('the link script takes over exactly the clicks it should', async () => {
+    // Synthetic clicks: the script took one over when it cancelled it; a later
+    // listener cancels the rest so that nothing navigates meanwhile.
+    const cases = [
+      { why: 'target _blank', href: 'https://example.com/1', target: '_blank', taken: true },
+      { why: 'ctrl held', href: 'http://example.com/2', ctrlKey: true, taken: true },
+      { why: 'shift held', href: 'mailto:someone@example.com', shiftKey: true, taken: true },
+      { why: 'phone link in a new window', href: 'tel:+123', target: '_blank', taken: true },
+      { why: 'inside the anchor', href: 'https://example.com/3', target: '_blank', inner: true, taken: true },
+      { why: 'same frame, no modifier', href: 'https://example.com/4', taken: false },
+      { why: 'meta held', href: 'https://example.com/5', target: '_blank', metaKey: true, taken: false },
+      { why: 'alt held', href: 'https://example.com/6', target: '_blank', altKey: true, taken: false },
+      { why: 'middle button', href: 'https://example.com/7', target: '_blank', button: 1, taken: false },
+      { why: 'already handled', href: 'https://example.com/8', target: '_blank', prevented: true, taken: false },
+      { why: 'other scheme', href: 'ftp://example.com/9', target: '_blank', taken: false },
+      { why: 'the export anchor', href: 'data:image/png;base64,AAAA', download: 'x.png', taken: false },
+      { why: 'no address', target: '_blank', taken: false },
+    ];
+    const verdicts = await app.session.execute((list) => {
+      const stop = (event) => event.preventDefault();
+      return list.map((c) => {
+        const a = document.createElement('a');
+        if (c.href) a.href = c.href;
+        if (c.target) a.target = c.target;
+        if (c.download) a.download = c.download;
+        const inner = a.appendChild(document.createElement('span'));
+        document.body.appendChild(a);
+        let taken = null;
+        const observe = (event) => { taken = event.defaultPrevented; event.preventDefault(); };
+        if (c.prevented) a.addEventListener('click', stop);
+        window.addEventListener('click', observe);
+        (c.inner ? inner : a).dispatchEvent(new MouseEvent('click', {
+          bubbles: true, cancelable: true, button: c.button ?? 0,
+          ctrlKey: !!c.ctrlKey, shiftKey: !!c.shiftKey, metaKey: !!c.metaKey, altKey: !!c.altKey,
+        }));
+        window.removeEventListener('click', observe);
+        a.remove();
+        return c.prevented ? taken && 'prevented by the page' : taken;
+      });
+    }, cases);
+    cases.forEach((c, i) => {
+      assert.equal(verdicts[i], c.prevented ? 'prevented by the page' : c.taken, c.why);
+    });
+  });
+
+  test('real clicks, same-frame links and window.open reach the system handler; the page stays', async () => {
+    const { session } = app;
+    const links = [
+      { id: 't-blank', html: '<a id="t-blank" target="_blank" href="https://example.com/blank">blank</a>',
+        uri: 'https://example.com/blank' },
+      { id: 't-same', html: '<a id="t-same" href="https://example.com/same">same</a>', uri: 'https://example.com/same' },
+      { id: 't-mail', html: '<a id="t-mail" href="mailto:someone@example.com">mail</a>',
+        uri: 'mailto:someone@example.com' },
+      { id: 't-popup', html: `<button id="t-popup" onclick="window.open('https://example.com/popup')">popup</button>`,
+        uri: 'https://example.com/popup' },
+    ];
+    await session.execute((list) => {
+      list.forEach(({ id, html }, i) => {
+        document.body.insertAdjacentHTML('beforeend', html);
+        Object.assign(document.getElementById(id).style, {
+          position: 'fixed', left: '10px', top: `${10 + 30 * i}px`, zIndex: 99999, display: 'block',
+        });
+      });
+    }, links);
+    const start = host.home.openedUris().length;
+    for (const [i, { id }] of links.entries()) {
+      await session.click(await session.findElement(`#${id}`));
+      await waitFor(() => host.home.openedUris().length >= start + i + 1, `${id} to reach the handler`);
+    }
+    assert.deepEqual(host.home.openedUris().slice(start), links.map((l) => l.uri));
+    assert.equal(await session.url(), START_URL);
+  });
+
+  test('other schemes are refused and the page stays', async () => {
+    const { session } = app;
+    const start = host.home.openedUris().length;
+    // Navigations are decided in order: once the last one has reached the
+    // handler, the refused ones before it have been decided too.
+    for (const url of ['file:///etc/hostname', 'ftp://example.com/x', 'https://example.com/after']) {
+      await session.execute((u) => { location.href = u; }, url);
+    }
+    await waitFor(() => host.home.openedUris().length > start, 'the last navigation to reach the handler');
+    assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/after']);
+    assert.equal(await session.url(), START_URL);
+    assert.equal(await session.execute(() => typeof window.__HOST__), 'object');
+  });
+});
