@@ -18,15 +18,19 @@ const centreOfText = async (page, index) => {
 
 const layer = (page, index) => page.evaluate((i) => window.zanfora.state.layers[i], index);
 
-// A strip of canvas pixels across the first vertical grid line (x = 100 on the default canvas), at
-// the top where no layer stands: it differs from the background only while the grid is shown.
+// A patch of canvas pixels around the first vertical grid line (x = 100 on the default canvas), at
+// the top where no layer stands, tall enough to hold a dash of the line: it differs from the
+// background only while the grid is shown.
 const gridStrip = (page) => page.evaluate(() => {
-  const data = document.getElementById('thumbnailCanvas').getContext('2d').getImageData(96, 4, 9, 1).data;
+  const data = document.getElementById('thumbnailCanvas').getContext('2d').getImageData(96, 0, 9, 20).data;
   return [...data];
 });
 
-const isSnapped = ({ posX, posY }) =>
-  Number.isInteger((600 + posX) / 100) && Math.abs(((315 - posY) / 52.5) - Math.round((315 - posY) / 52.5)) * 52.5 <= 0.5;
+// The anchor stands on a grid intersection, up to the rounding of the position to whole pixels.
+const DEFAULT_GRID = { width: 1200, height: 630, stepX: 100, stepY: 52.5 };
+const offGrid = (abs, step) => Math.abs(abs / step - Math.round(abs / step)) * step;
+const isSnapped = ({ posX, posY }, { width, height, stepX, stepY } = DEFAULT_GRID) =>
+  offGrid(width / 2 + posX, stepX) <= 0.5 && offGrid(height / 2 - posY, stepY) <= 0.5;
 
 test('a mouse drag shows the grid, follows live on the text card, and snaps and records on release', async ({ page }) => {
   await openEditor(page);
@@ -96,9 +100,11 @@ test('a press picks only the selected kind and leaves the selection alone on a m
 });
 
 test('a touch drag moves the layer without scrolling the page', async ({ browser }) => {
-  const context = await browser.newContext({ hasTouch: true, viewport: { width: 900, height: 500 } });
+  const context = await browser.newContext({ hasTouch: true, viewport: { width: 900, height: 700 } });
   const page = await context.newPage();
   await openEditor(page);
+  // A tall canvas, so the preview pane has something to scroll.
+  await page.selectOption('#sizePresetSelect', '1080,1920');
   const cdp = await context.newCDPSession(page);
   const before = await historyLength(page);
   const start = await centreOfText(page, 1);
@@ -110,14 +116,29 @@ test('a touch drag moves the layer without scrolling the page', async ({ browser
   await touch('touchStart', [{ x: start.x, y: start.y }]);
   expect(await page.evaluate(() => window.zanfora.state.isDragging)).toBe(true);
   for (let i = 1; i <= 5; i += 1) await touch('touchMove', [{ x: start.x + 20 * i, y: start.y - 15 * i }]);
-  const moved = await layer(page, 1);
-  expect(moved.posX).toBeGreaterThan(50);
-  expect(moved.posY).toBeGreaterThan(60);
-  await expect(page.locator('#layerList > div[data-id="2"] .layer-x-input')).toHaveValue(String(moved.posX));
+  // Touch moves reach the page asynchronously (and may be coalesced): wait until the card and the
+  // layer agree on a position near the last touch point.
+  const cardAndLayer = () => page.evaluate(() => {
+    const card = document.querySelector('#layerList > div[data-id="2"]');
+    const { posX, posY } = window.zanfora.state.layers[1];
+    return { agree: card.querySelector('.layer-x-input').value === String(posX) &&
+      card.querySelector('.layer-y-input').value === String(posY), posX, posY };
+  });
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById('thumbnailCanvas');
+    return canvas.width / canvas.getBoundingClientRect().width;
+  });
+  await expect.poll(async () => {
+    const { agree, posX } = await cardAndLayer();
+    return agree && Math.abs(posX - 100 * scale) <= 3;
+  }).toBe(true);
+  const moved = await cardAndLayer();
+  expect(Math.abs(moved.posY - (30 + 75 * scale))).toBeLessThanOrEqual(3);
   await touch('touchEnd', []);
+  await expect.poll(() => page.evaluate(() => window.zanfora.state.isDragging)).toBe(false);
 
   const dropped = await layer(page, 1);
-  expect(isSnapped(dropped)).toBe(true);
+  expect(isSnapped(dropped, { width: 1080, height: 1920, stepX: 90, stepY: 160 })).toBe(true);
   expect(await historyLength(page)).toBe(before + 1);
   expect(await scroll()).toEqual(scrollBefore);
   await context.close();

@@ -81,3 +81,8 @@ export function expectColour(actual, expected, tolerance = 2, message = '') {
   const off = expected.some((c, i) => Math.abs(c - actual[i]) > tolerance);
   expect(off, `${message} got [${actual.slice(0, 3)}], expected [${expected}]`).toBe(false);
 }
+
+// Number of recorded history snapshots.
+export function historyLength(page) {
+  return page.evaluate(() => window.zanfora.state.historyStack.length);
+}

@@ -5,7 +5,7 @@ import * as documentOps from '../model/document.js';
 import { deepCopy } from '../model/document.js';
 import { makeSnapshot, pushSnapshot, canUndo, canRedo, snapshotFieldTexts } from '../model/history.js';
 import { drawThumbnail } from '../render/compositor.js';
-import { el, readFields } from './dom.js';
+import { el, readFields, writeCanvasFields } from './dom.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveToLocalStorage } from './persistence.js';
 
@@ -91,13 +91,7 @@ export function restoreHistory(index) {
   state.activeLayerId = snapshot.activeLayerId;
 
   // The file name is not part of a snapshot, so undo never changes it.
-  const texts = snapshotFieldTexts(snapshot);
-  el('canvasWidth').value = texts.canvasWidth;
-  el('canvasHeight').value = texts.canvasHeight;
-  el('bgColor').value = texts.bgColor;
-  el('bgColorText').value = texts.bgColor;
-  el('gridDivX').value = texts.gridDivX;
-  el('gridDivY').value = texts.gridDivY;
+  writeCanvasFields(snapshotFieldTexts(snapshot));
 
   rebuildBothLists();
   drawThumbnail();
