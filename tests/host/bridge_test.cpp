@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "core/bridge/commands.hpp"
@@ -48,6 +50,8 @@ struct Case {
     bool ok;
     std::string json;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.command << " " << c.args << (c.bytes ? " (bytes)" : ""); }
 
 class Replies : public BridgeTest, public ::testing::WithParamInterface<Case> {};
 
@@ -130,6 +134,8 @@ TEST_F(BridgeTest, OpenerHandsOnlyAllowedUrlsToTheSystem) {
 struct AuthCase {
     std::string key, origin, window, error;
 };
+
+void PrintTo(const AuthCase& c, std::ostream* os) { *os << "key=" << c.key << " " << c.origin << " " << c.window; }
 
 class Authentication : public BridgeTest, public ::testing::WithParamInterface<AuthCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zanfora {
 namespace {
 
@@ -12,6 +14,8 @@ struct Case {
     std::string body;
     std::string type;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.path << " -> " << c.type; }
 
 class ContentType : public ::testing::TestWithParam<Case> {};
 

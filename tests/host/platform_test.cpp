@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "core/platform/downloads.hpp"
@@ -20,6 +22,8 @@ struct NameCase {
     std::set<std::string> existing;
     std::string path;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << "\"" << c.suggested << "\" -> " << c.path; }
 
 class DownloadNaming : public ::testing::TestWithParam<NameCase> {};
 
@@ -59,6 +63,8 @@ struct UrlCase {
     bool opener;
     Navigation navigation;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.url; }
 
 class Urls : public ::testing::TestWithParam<UrlCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 namespace zanfora {
@@ -11,6 +13,8 @@ struct PathCase {
     std::string url;
     std::string path;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.url; }
 
 class RequestedPath : public ::testing::TestWithParam<PathCase> {};
 
@@ -43,6 +47,8 @@ struct FallbackCase {
     std::string url;
     std::string key;
 };
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.url; }
 
 class Fallbacks : public ::testing::TestWithParam<FallbackCase> {};
 

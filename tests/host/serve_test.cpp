@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,8 @@ struct Case {
     std::string expected_file;  // inside the page folder
     std::string type;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.url; }
 
 class ServeTable : public ::testing::TestWithParam<Case> {};
 

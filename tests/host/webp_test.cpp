@@ -1,6 +1,8 @@
 #include "core/bridge/webp.hpp"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <webp/decode.h>
 
@@ -66,6 +68,8 @@ struct BadCase {
     std::string args;
     std::string error;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.error; }
 
 class EncodeWebpRefuses : public ::testing::TestWithParam<BadCase> {};
 
