@@ -125,3 +125,25 @@ test('markup in a layer text shows as characters and runs nothing', async ({ pag
   await expect(page.locator('#layerList img, #layerList b')).toHaveCount(0);
   expect(dialogs).toEqual([]);
 });
+
+test('the font menu has its two groups and shows Oswald for a family it does not offer', async ({ page }) => {
+  await openEditor(page);
+  const menu = textCards(page).first().locator('.layer-font-select');
+  await expect(menu.locator('optgroup')).toHaveCount(2);
+  expect(await menu.locator('optgroup').evaluateAll((groups) =>
+    groups.map((g) => [g.label, [...g.children].map((o) => o.textContent)]))).toEqual([
+    ['TECHNICAL / SANS', ['Oswald', 'Noto Sans JP', 'Montserrat', 'M PLUS 1p']],
+    ['SERIF / CLASSIC', ['Playfair Display', 'Shippori Mincho', 'Noto Serif JP']],
+  ]);
+  await expect(textCards(page).nth(1).locator('.layer-font-select')).toHaveValue("'Noto Sans JP', sans-serif");
+
+  await page.evaluate(() => {
+    window.zanfora.state.layers[0].fontFamily = "'Comic Neue', cursive";
+    window.zanfora.setActiveLayer('shape', 1); // rebuilds both lists
+  });
+  await expect(menu).toHaveValue("'Oswald', sans-serif");
+  expect(await page.evaluate(() => window.zanfora.state.layers[0].fontFamily)).toBe("'Comic Neue', cursive");
+  // ("shape", 1) highlights the graphic card only, though a text layer has id 1 too.
+  await expect(page.locator('#layerList > div.shadow-sm')).toHaveCount(0);
+  await expect(shapeCards(page).first()).toHaveClass(/shadow-sm/);
+});

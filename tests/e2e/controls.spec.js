@@ -99,3 +99,45 @@ test('NEW and the add-shape menu add a selected layer and the menu returns to it
   await expect(page.locator('#shapeList > div.shadow-sm')).toHaveCount(0);
   await expect(page.locator('#layerList > div').last()).toHaveClass(/shadow-sm/);
 });
+
+test('undo and redo restore the fields, never the file name, and share no record', async ({ page }) => {
+  await openEditor(page);
+  await expect(page.locator('#undoBtn')).toBeDisabled();
+  await expect(page.locator('#redoBtn')).toBeDisabled();
+  await page.fill('#bgColorText', '#00FF00');
+  await page.press('#bgColorText', 'Enter');
+  await page.fill('#fileName', 'kept');
+  await page.press('#fileName', 'Enter');
+  // A snapshot from an older record without grid texts comes back as "12".
+  await page.evaluate(() => {
+    const { state } = window.zanfora;
+    delete state.historyStack[0].gridDivX;
+    state.historyStack[0].gridDivY = '';
+  });
+  await page.fill('#gridDivX', '5');
+  await page.press('#gridDivX', 'Enter');
+
+  await page.click('#undoBtn');
+  await page.click('#undoBtn');
+  await expect(page.locator('#undoBtn')).toBeDisabled();
+  await expect(page.locator('#redoBtn')).toBeEnabled();
+  expect(await fieldValues(page)).toMatchObject({ picker: '#0f172a', text: '#0f172a' });
+  await expect(page.locator('#gridDivX')).toHaveValue('12');
+  await expect(page.locator('#gridDivY')).toHaveValue('12');
+  await expect(page.locator('#fileName')).toHaveValue('kept');
+
+  // An edit of the restored document does not reach the snapshot it came from.
+  const shared = await page.evaluate(() => {
+    const { state } = window.zanfora;
+    state.layers[0].text = 'CHANGED';
+    return state.historyStack.some((s) => s.layers.includes(state.layers[0]) || s.layers[0].text === 'CHANGED');
+  });
+  expect(shared).toBe(false);
+
+  await page.click('#redoBtn');
+  expect(await fieldValues(page)).toMatchObject({ picker: '#00ff00', text: '#00ff00' });
+  // A new record after undo cuts the redo branch.
+  await page.selectOption('#sizePresetSelect', '800,600');
+  await expect(page.locator('#redoBtn')).toBeDisabled();
+  expect(await page.evaluate(() => [window.zanfora.state.historyStack.length, window.zanfora.state.historyIndex])).toEqual([3, 2]);
+});
