@@ -219,9 +219,10 @@ export async function startHost() {
   const host = {
     home,
     display: display.display,
-    async open() {
+    // `binary` defaults to the automation build (a wrapper script may stand in).
+    async open(binary = automationBinary()) {
       const before = new Set(descendants(driver.pid));
-      const session = await Session.create(driver.base, capabilities());
+      const session = await Session.create(driver.base, capabilities(binary));
       const pids = descendants(driver.pid).filter((pid) => !before.has(pid));
       const run = new AppRun(session, driver.pid, pids);
       runs.add(run);
