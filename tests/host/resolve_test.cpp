@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"zanfora://localhost/a%20b", "a b"},
                       // Invalid UTF-8 after decoding becomes U+FFFD.
                       PathCase{"zanfora://localhost/%FF.png", "\xEF\xBF\xBD.png"},
+                      PathCase{"zanfora://localhost/a%00b", std::string("a\0b", 3)},
                       // "%" without two hex digits stays as it is.
                       PathCase{"zanfora://localhost/100%", "100%"},
                       PathCase{"zanfora://localhost/%zz%4", "%zz%4"},
