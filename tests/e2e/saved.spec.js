@@ -17,6 +17,10 @@ const pageState = (page) => page.evaluate(() => {
   };
 });
 
+// The page's own storage warnings; the GL driver may log warnings of its own.
+const ownWarning = (message) => message.type() === 'warning'
+  && /^(保存データの読み込みスキップ|ローカル環境のセキュリティ制限により保存スキップ):/.test(message.text());
+
 async function reopen(page) {
   await page.reload();
   await page.waitForFunction(() => window.zanfora && window.zanfora.started);
@@ -28,7 +32,7 @@ async function startWith(page, text) {
   await openEditor(page);
   await page.evaluate(([key, value]) => localStorage.setItem(key, value), [KEY, text]);
   const warnings = [];
-  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  page.on('console', (message) => { if (ownWarning(message)) warnings.push(message.text()); });
   await reopen(page);
   return warnings;
 }
@@ -156,7 +160,7 @@ test('a stored record is taken over as the reading rules say', async ({ page }) 
 test('past the storage quota the oldest snapshots give way and the latest work survives a reload', async ({ page }) => {
   await openEditor(page);
   const warnings = [];
-  page.on('console', (message) => { if (message.type() === 'warning') warnings.push(message.text()); });
+  page.on('console', (message) => { if (ownWarning(message)) warnings.push(message.text()); });
   // About 10 million UTF-16 units of history, well past any browser's local-storage quota.
   const result = await page.evaluate(() => {
     const z = window.zanfora;
