@@ -55,13 +55,40 @@ export async function readPixel(page, x, y) {
   return (await readPixels(page, [[x, y]]))[0];
 }
 
-// The whole preview as a plain array of RGBA bytes, with its size.
-export async function readCanvas(page) {
-  return page.evaluate(() => {
+// The whole preview as a PNG data URL (lossless), to compare with another page's preview.
+export async function canvasImage(page) {
+  return page.evaluate(() => window.zanfora.el.thumbnailCanvas.toDataURL('image/png'));
+}
+
+// Compares the preview with an image (a data URL, or a #rrggbb colour filling the whole canvas):
+// {width, height, differing} where differing counts pixels with some channel more than `tolerance` apart.
+export async function compareCanvas(page, image, tolerance = 0) {
+  return page.evaluate(async ([source, tol]) => {
     const canvas = window.zanfora.el.thumbnailCanvas;
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
-  });
+    const { width, height } = canvas;
+    const reference = document.createElement('canvas');
+    reference.width = width;
+    reference.height = height;
+    const rctx = reference.getContext('2d');
+    if (source.startsWith('#')) {
+      rctx.fillStyle = source;
+      rctx.fillRect(0, 0, width, height);
+    } else {
+      const img = new Image();
+      img.src = source;
+      await img.decode();
+      if (img.width !== width || img.height !== height) return { width: img.width, height: img.height, differing: -1 };
+      rctx.drawImage(img, 0, 0);
+    }
+    const a = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const b = rctx.getImageData(0, 0, width, height).data;
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      if (Math.abs(a[i] - b[i]) > tol || Math.abs(a[i + 1] - b[i + 1]) > tol ||
+          Math.abs(a[i + 2] - b[i + 2]) > tol || Math.abs(a[i + 3] - b[i + 3]) > tol) differing += 1;
+    }
+    return { width, height, differing };
+  }, [image, tolerance]);
 }
 
 export function hexToRgb(hex) {
