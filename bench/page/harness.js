@@ -127,8 +127,10 @@
 
   // One saveHistory over a history of N snapshots, against JSON.stringify + setItem of the very
   // record it wrote. The history is put back to N snapshots after every call.
-  zb.commit = (sizes, iters) => {
+  zb.commit = (scene, sizes, iters) => {
     const z = editor(), st = z.state;
+    zb.applyToEditor(scene);
+    z.drawThumbnail();
     z.saveHistory();
     const snap = st.historyStack[st.historyIndex];
     const out = [];

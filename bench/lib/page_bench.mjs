@@ -1,0 +1,46 @@
+// The page measurements, the same in every engine: `prog.run(expr)` evaluates in the page.
+import { summary } from './stats.mjs';
+
+const KINDS = ['editor', 'straight', 'bare', 'konva'];
+const js = (v) => JSON.stringify(v);
+
+const stat = (r) => ({ ...summary(r.samples), loopMs: r.loopMs });
+
+// Median and p95 of one draw of each contender for each scene.
+export async function composition(prog, scenes, n) {
+  const out = {};
+  for (const scene of scenes) {
+    await prog.run(`zb.fontsFor(${js(scene)})`);
+    out[scene.name] = {};
+    for (const kind of KINDS) out[scene.name][kind] = stat(await prog.run(`zb.compose(${js(kind)}, ${js(scene)}, ${n})`));
+  }
+  return out;
+}
+
+// One pointer move of a graphic-layer drag (move + redraw) against the straightforward draw of the
+// same dragged frame.
+export async function drag(prog, scene, n) {
+  await prog.run(`zb.fontsFor(${js(scene)})`);
+  return {
+    editor: stat(await prog.run(`zb.drag(${js(scene)}, ${n})`)),
+    straight: stat(await prog.run(`zb.dragStraight(${js(scene)}, ${Math.min(n, 60)})`)),
+  };
+}
+
+export async function commit(prog, scene, sizes, iters) {
+  const rows = await prog.run(`zb.commit(${js(scene)}, ${js(sizes)}, ${iters})`);
+  return rows.map((r) => ({
+    snapshots: r.snapshots, chars: r.chars, kept: r.kept,
+    saveHistory: summary(r.save), bare: summary(r.bare),
+  }));
+}
+
+// Pixels of the editor against the straightforward path, one row per scene.
+export async function pixels(prog, scenes) {
+  const rows = [];
+  for (const scene of scenes) {
+    await prog.run(`zb.fontsFor(${js(scene)})`);
+    rows.push({ scene: scene.name, ...(await prog.run(`zb.compare(${js(scene)})`)) });
+  }
+  return rows;
+}
