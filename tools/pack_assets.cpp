@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,6 +31,7 @@ struct File {
     std::string key;  // "/assets/js/three.min.js"
     fs::path path;
     std::string compressed;
+    std::size_t raw_size = 0;
     bool failed = false;
 };
 
@@ -44,8 +47,10 @@ std::optional<std::string> read_file(const fs::path& path) {
 }
 
 bool write_file(const fs::path& path, const std::string& bytes) {
-    // Through a temporary name so an interrupted build never leaves half a file.
-    const fs::path tmp = path.string() + ".tmp";
+    // Through a temporary name so an interrupted build never leaves half a
+    // file; one per thread, since two files with the same bytes share a cache entry.
+    const fs::path tmp =
+        path.string() + ".tmp" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
@@ -107,31 +112,62 @@ std::vector<File> collect(const fs::path& dist) {
     for (const auto& entry : fs::recursive_directory_iterator(dist, fs::directory_options::follow_directory_symlink)) {
         if (!entry.is_regular_file()) continue;
         const std::string rel = fs::relative(entry.path(), dist).generic_string();
-        files.push_back(File{"/" + rel, entry.path(), {}, false});
+        files.push_back(File{"/" + rel, entry.path(), {}, 0, false});
     }
     std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.key < b.key; });
     return files;
 }
 
-// q11 is slow on the many font files; they are independent, so use every core.
-void compress_all(std::vector<File>& files) {
+std::string sha256_hex(const std::string& bytes) {
+    std::unique_ptr<gchar, decltype(&g_free)> hex(
+        g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size()),
+        &g_free);
+    return hex.get();
+}
+
+// q11 is slow on the many font files, and most files do not change from one
+// page build to the next: compress on every core, and keep each result in a
+// cache named by the file's digest and the encoder settings.
+void compress_all(std::vector<File>& files, const fs::path& cache) {
     std::atomic<std::size_t> next{0};
+    std::vector<std::string> used(files.size());
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < files.size();) {
             File& f = files[i];
             const auto raw = read_file(f.path);
-            const auto packed = raw ? brotli_compress(*raw) : std::nullopt;
+            if (!raw) {
+                f.failed = true;
+                continue;
+            }
+            f.raw_size = raw->size();
+            used[i] = sha256_hex(*raw) + "-q" + std::to_string(BROTLI_MAX_QUALITY) + "w" +
+                      std::to_string(BROTLI_MAX_WINDOW_BITS) + ".br";
+            if (auto hit = read_file(cache / used[i])) {
+                f.compressed = std::move(*hit);
+                continue;
+            }
+            auto packed = brotli_compress(*raw);
             if (!packed) {
                 f.failed = true;
                 continue;
             }
-            f.compressed = *packed;
+            f.compressed = std::move(*packed);
+            write_file(cache / used[i], f.compressed);  // a cache that cannot be written only costs time
         }
     };
     const unsigned n = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < n; ++i) pool.emplace_back(work);
     for (auto& t : pool) t.join();
+
+    // Drop what no file of this page build uses, so the cache does not grow without bound.
+    std::sort(used.begin(), used.end());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(cache, ec)) {
+        if (!std::binary_search(used.begin(), used.end(), entry.path().filename().string())) {
+            fs::remove(entry.path(), ec);
+        }
+    }
 }
 
 std::string index_source(const std::vector<File>& files, const std::vector<std::size_t>& offsets,
@@ -200,7 +236,9 @@ int main(int argc, char** argv) {
     }
 
     std::vector<File> files = collect(dist);
-    compress_all(files);
+    const fs::path cache = blob_path.parent_path() / "brotli-cache";
+    fs::create_directories(cache, ec);
+    compress_all(files, cache);
 
     std::string blob;
     std::vector<std::size_t> offsets;
@@ -212,7 +250,7 @@ int main(int argc, char** argv) {
         }
         offsets.push_back(blob.size());
         blob += f.compressed;
-        raw_total += fs::file_size(f.path);
+        raw_total += f.raw_size;
     }
 
     std::vector<std::string> hashes;
