@@ -187,7 +187,6 @@ test.describe('passes and text', () => {
   });
 
   test('precision guides while dragging', async ({ page }) => {
-    const guideColour = blend('#ffff00', BG, 0.6);
     // A dragged graphic layer's guide lies over everything, a square of side 2r around its anchor.
     await drawScene(page, {
       layers: [hiddenText], shapes: [shape('circle', { radius: 40, color: '#ffff00', posX: 100 })],
@@ -207,7 +206,6 @@ test.describe('passes and text', () => {
     const onEdge = await readPixels(page, [[CX, top], [CX, top - 1]]);
     const edge = onEdge.find((px) => px[0] > bgRgb[0] + 40);
     expect(edge, `guide row near ${top}: ${JSON.stringify(onEdge)}`).toBeTruthy();
-    expect(guideColour[0]).toBeGreaterThan(bgRgb[0]);
   });
 
   test('drag grid: inner division lines only, only while dragging', async ({ page }) => {
@@ -287,6 +285,31 @@ test.describe('fonts', () => {
       return Math.abs(b.maxX - b.minX - w) < 1e-3;
     }, playfair);
   });
+});
+
+test('each of the seven offered families is really drawn in its own face', async ({ page }) => {
+  await openEditor(page);
+  const families = [
+    ["'Oswald', sans-serif", 'sans-serif'], ["'Noto Sans JP', sans-serif", 'sans-serif'],
+    ["'Montserrat', sans-serif", 'sans-serif'], ["'M PLUS 1p', sans-serif", 'sans-serif'],
+    ["'Playfair Display', serif", 'serif'], ["'Shippori Mincho', serif", 'serif'], ["'Noto Serif JP', serif", 'serif'],
+  ];
+  const text = 'Quick Brown Fox 2024';
+  for (const [fontFamily, generic] of families) {
+    await drawScene(page, { layers: [textLayer({ text, fontFamily, fontSize: 50 })], shapes: [] });
+    // The face arrives after the draw that first asked for it, and composes again by itself.
+    const widths = await page.waitForFunction(([family, fallback, t]) => {
+      const ctx = document.createElement('canvas').getContext('2d');
+      const measure = (font) => { ctx.font = font; return ctx.measureText(t).width; };
+      const b = window.zanfora.state.layers[0].bounds;
+      const face = measure(`50px ${family}`);
+      // Chromium may keep the preview's cached fallback list for a character that two slices share
+      // (the space), so the drawn width can be a hair off a fresh measurement.
+      if (!document.fonts.check(`50px ${family}`, t) || Math.abs(b.maxX - b.minX - face) > 0.005 * face) return null;
+      return { face, fallback: measure(`50px ${fallback}`) };
+    }, [fontFamily, generic, text]).then((handle) => handle.jsonValue());
+    expect(Math.abs(widths.face - widths.fallback), fontFamily).toBeGreaterThan(4);
+  }
 });
 
 test.describe('without WebGL', () => {
