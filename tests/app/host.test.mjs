@@ -1,7 +1,7 @@
 // The real program under Xvfb: serving, the bridge, the profile and downloads.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { APP_ORIGIN, START_URL, useHost, waitFor } from './lib/harness.mjs';
@@ -112,18 +112,24 @@ describe('the program', () => {
       return canvas.toDataURL('image/png');
     });
     const expected = Buffer.from(bytes.split(',')[1], 'base64');
-    const download = () => app.session.execute((url) => {
+    const download = (suggested) => app.session.execute((url, name) => {
       const a = document.createElement('a');
-      a.href = url; a.download = 'x.png';
+      a.href = url; a.download = name;
       a.click();
-    }, bytes);
+    }, bytes, suggested);
     const { downloads } = host.home;
-    for (const name of ['x.png', 'x (1).png']) {
-      await download();
+    const cases = [
+      { suggested: 'x.png', saved: 'x.png' },
+      { suggested: 'x.png', saved: 'x (1).png' },
+      { suggested: '../outside/y.png', saved: 'y.png' },  // only the last path component counts
+    ];
+    for (const { suggested, saved: name } of cases) {
+      await download(suggested);
       const file = join(downloads, name);
       await waitFor(() => existsSync(file) && readFileSync(file).length === expected.length, `${name} to be saved`);
       assert.deepEqual(readFileSync(file), expected, name);
     }
+    assert.deepEqual(readdirSync(downloads).sort(), ['x (1).png', 'x.png', 'y.png']);
     assert.equal(await app.session.url(), START_URL, 'the page stays put');
   });
 });
