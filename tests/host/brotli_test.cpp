@@ -17,8 +17,8 @@ std::vector<std::uint8_t> compress(const std::string& in) {
     return out;
 }
 
-TEST(Brotli, RoundTripsSizesAroundTheGrowthSteps) {
-    // Highly compressible input makes the first output guess far too small.
+TEST(Brotli, RoundTripsEmptySmallAndLargeStreams) {
+    // Highly compressible input: the output comes in many pieces from the decoder.
     for (std::size_t n : {0u, 1u, 1023u, 1024u, 4097u, 3'000'000u}) {
         std::string in(n, 'a');
         for (std::size_t i = 0; i < n; i += 7) in[i] = static_cast<char>('a' + i % 26);
