@@ -35,7 +35,9 @@ struct Stored {
 
 fs::path scratch_dir() {
     static const fs::path dir = [] {
-        std::string templ = (fs::temp_directory_path() / "zanfora-serving-XXXXXX").string();
+        // In memory where possible, so the command's own output costs little.
+        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string templ = (base / "zanfora-serving-XXXXXX").string();
         if (!mkdtemp(templ.data())) std::abort();
         return fs::path(templ);
     }();
@@ -59,9 +61,12 @@ const std::vector<Stored>& stored() {
     return all;
 }
 
-// `brotli -d -c FILES... > /dev/null`, waited for.
+// `brotli -d -c FILE > /dev/null`, or for several files (which -c refuses) `brotli -d -f -k FILES...`
+// writing beside them; waited for.
 void run_brotli(const std::vector<std::string>& files) {
-    std::vector<char*> argv{const_cast<char*>("brotli"), const_cast<char*>("-d"), const_cast<char*>("-c")};
+    std::vector<char*> argv{const_cast<char*>("brotli"), const_cast<char*>("-d")};
+    if (files.size() == 1) argv.push_back(const_cast<char*>("-c"));
+    else { argv.push_back(const_cast<char*>("-f")); argv.push_back(const_cast<char*>("-k")); }
     for (const auto& f : files) argv.push_back(const_cast<char*>(f.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;

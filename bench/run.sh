@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Every benchmark in bench/, side by side in one run: writes bench/results/latest.json and prints
+# one table. Not part of the tests. Options go to bench/run.mjs (--smoke for a quick check run).
+# BUILD_DIR / DIST_DIR choose the host build and the page folder (default build/ and dist/).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build}
+dist=${DIST_DIR:-dist}
+[[ -f "$dist/index.html" ]] || node web/build.mjs --out "$dist"
+[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target zanfora zanfora-automation zanfora_serving_bench zanfora_bare_window >/dev/null
+exec node bench/run.mjs --build "$build" --dist "$dist" "$@"
