@@ -1,6 +1,8 @@
 // Web links leave the app for the system's handler; the app page never does.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 
@@ -95,5 +97,32 @@ describe('links', () => {
     assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/after']);
     assert.equal(await session.url(), START_URL);
     assert.equal(await session.execute(() => typeof window.__HOST__), 'object');
+  });
+
+  test('reveals a file by opening its folder where no file manager answers', async () => {
+    const { session } = app;
+    const folder = join(host.home.home, 'Pictures');
+    mkdirSync(folder, { recursive: true });
+    const file = join(folder, 'shown.png');
+    writeFileSync(file, 'x');
+    const start = host.home.openedUris().length;
+    assert.deepEqual(await session.settle((path) => window.__HOST__.invoke('opener:reveal_item', { path }), file),
+      { value: null });
+    await waitFor(() => host.home.openedUris().length > start, 'the folder to be opened');
+    // GIO hands a local folder to the handler as a path, even for %u.
+    assert.deepEqual(host.home.openedUris().slice(start), [folder]);
+    const missing = await session.settle((path) => window.__HOST__.invoke('opener:reveal_item', { path }),
+      join(folder, 'missing.png'));
+    assert.match(missing.error, /missing\.png/);
+  });
+
+  test('the opener command hands over only web, mail and phone addresses', async () => {
+    const { session } = app;
+    const start = host.home.openedUris().length;
+    const open = (url) => session.settle((u) => window.__HOST__.invoke('opener:open_url', { url: u }), url);
+    assert.deepEqual(await open('file:///etc/passwd'), { error: 'Not allowed to open url file:///etc/passwd' });
+    assert.deepEqual(await open('https://example.com/ok'), { value: null });
+    await waitFor(() => host.home.openedUris().length > start, 'the address to reach the handler');
+    assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/ok']);
   });
 });

@@ -27,11 +27,6 @@ struct GFree {
 };
 using OwnedChars = std::unique_ptr<gchar, GFree>;
 
-struct GErrorFree {
-    void operator()(GError* e) const noexcept { if (e) g_error_free(e); }
-};
-using OwnedError = std::unique_ptr<GError, GErrorFree>;
-
 struct GBytesUnref {
     void operator()(GBytes* b) const noexcept { if (b) g_bytes_unref(b); }
 };
@@ -40,6 +35,9 @@ using OwnedBytes = std::unique_ptr<GBytes, GBytesUnref>;
 // Collects a GError from a GLib call: `call(..., err.out())`.
 class ErrorSlot {
 public:
+    ErrorSlot() = default;
+    ErrorSlot(const ErrorSlot&) = delete;
+    ErrorSlot& operator=(const ErrorSlot&) = delete;
     GError** out() noexcept { return &raw_; }
     ~ErrorSlot() { if (raw_) g_error_free(raw_); }
     explicit operator bool() const noexcept { return raw_ != nullptr; }

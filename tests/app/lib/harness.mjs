@@ -112,8 +112,9 @@ export async function startDisplay() {
 
 const URL_SCHEMES = ['http', 'https', 'mailto', 'tel'];
 
-// Makes the home's default handler for web, mail and phone links a script that
-// only notes the address, so no test ever starts a real browser.
+// Makes the home's default handler for web, mail and phone links and for
+// folders a script that only notes the address, so no test ever starts a real
+// browser or file manager.
 function installFakeOpener(root, dataHome, configHome) {
   const log = join(root, 'opened.log');
   const script = join(root, 'fake-open.sh');
@@ -121,7 +122,7 @@ function installFakeOpener(root, dataHome, configHome) {
   chmodSync(script, 0o755);
   const apps = join(dataHome, 'applications');
   mkdirSync(apps, { recursive: true });
-  const mimeTypes = URL_SCHEMES.map((s) => `x-scheme-handler/${s}`);
+  const mimeTypes = [...URL_SCHEMES.map((s) => `x-scheme-handler/${s}`), 'inode/directory'];
   writeFileSync(join(apps, 'zanfora-test-opener.desktop'), [
     '[Desktop Entry]', 'Type=Application', 'Name=Test opener', `Exec=${script} %u`, 'NoDisplay=true',
     `MimeType=${mimeTypes.join(';')};`, '',
