@@ -3,7 +3,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
-const PAGE = ['outlines.js', 'straight.js', 'bare2d.js', 'konva_scene.js', 'harness.js'];
+const PAGE = ['outlines.js', 'straight.js', 'bare2d.js', 'konva_scene.js', 'harness.js', 'profile.js'];
 
 export function benchSource() {
   const konva = readFileSync(here('../../node_modules/konva/konva.min.js'), 'utf8');

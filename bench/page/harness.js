@@ -142,7 +142,8 @@
       reset();
       const save = [];
       let kept = n + 1;
-      for (let k = 0; k < iters; k++) {
+      const rounds = Math.max(2, Math.round(iters * Math.min(1, 500 / n)));
+      for (let k = 0; k < rounds; k++) {
         const a = now();
         z.saveHistory();
         save.push(now() - a);
@@ -153,7 +154,7 @@
       const text = localStorage.getItem('zanforaState') || '';
       const record = JSON.parse(text || 'null');
       const bareSamples = [];
-      for (let k = 0; k < iters; k++) {
+      for (let k = 0; k < rounds; k++) {
         const a = now();
         localStorage.setItem('zanforaState', JSON.stringify(record));
         bareSamples.push(now() - a);
