@@ -62,12 +62,18 @@ bool write_file(const fs::path& path, const std::string& bytes) {
     return !ec;
 }
 
-std::optional<std::string> brotli_compress(const std::string& in) {
+// WOFF2 files are Brotli streams already: the strongest setting spends minutes
+// on them for nothing, so they get a quick one. Everything else gets the best.
+int quality_for(const std::string& raw) {
+    return raw.compare(0, 4, "wOF2") == 0 ? 4 : BROTLI_MAX_QUALITY;
+}
+
+std::optional<std::string> brotli_compress(const std::string& in, int quality) {
     std::string out(BrotliEncoderMaxCompressedSize(in.size()), '\0');
     if (out.empty()) out.resize(16);  // the bound is 0 only for absurd sizes
     std::size_t size = out.size();
     const BROTLI_BOOL ok = BrotliEncoderCompress(
-        BROTLI_MAX_QUALITY, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, in.size(),
+        quality, BROTLI_MAX_WINDOW_BITS, BROTLI_MODE_GENERIC, in.size(),
         reinterpret_cast<const std::uint8_t*>(in.data()), &size,
         reinterpret_cast<std::uint8_t*>(out.data()));
     if (!ok) return std::nullopt;
@@ -140,13 +146,14 @@ void compress_all(std::vector<File>& files, const fs::path& cache) {
                 continue;
             }
             f.raw_size = raw->size();
-            used[i] = sha256_hex(*raw) + "-q" + std::to_string(BROTLI_MAX_QUALITY) + "w" +
+            const int quality = quality_for(*raw);
+            used[i] = sha256_hex(*raw) + "-q" + std::to_string(quality) + "w" +
                       std::to_string(BROTLI_MAX_WINDOW_BITS) + ".br";
             if (auto hit = read_file(cache / used[i])) {
                 f.compressed = std::move(*hit);
                 continue;
             }
-            auto packed = brotli_compress(*raw);
+            auto packed = brotli_compress(*raw, quality);
             if (!packed) {
                 f.failed = true;
                 continue;
