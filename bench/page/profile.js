@@ -56,6 +56,39 @@
     let max = 0;
     for (let i = 0; i < a1.length; i++) max = Math.max(max, Math.abs(a1[i] - a2[i]));
     out.readPathMaxDiff = max;
+    // A pass clipped to the box of its own meshes: cleared, rendered and copied only there. Outside
+    // that box a cleared pass is fully transparent, so the copy changes nothing there anyway.
+    const box = new THREE.Box3();
+    const rectOf = (front) => {
+      let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      for (const m of z.tScene.children) {
+        if (m.userData.isFront !== front) continue;
+        m.updateMatrixWorld();
+        if (!m.geometry.boundingBox) m.geometry.computeBoundingBox();
+        box.copy(m.geometry.boundingBox).applyMatrix4(m.matrixWorld);
+        x0 = Math.min(x0, box.min.x); x1 = Math.max(x1, box.max.x); y0 = Math.min(y0, box.min.y); y1 = Math.max(y1, box.max.y);
+      }
+      const l = Math.max(0, Math.floor(w / 2 + x0) - 2), rr = Math.min(w, Math.ceil(w / 2 + x1) + 2);
+      const t = Math.max(0, Math.floor(h / 2 - y1) - 2), b = Math.min(h, Math.ceil(h / 2 - y0) + 2);
+      return { x: l, y: t, w: rr - l, h: b - t };
+    };
+    const fullPass = (front) => { show(front); render(); ctx.drawImage(glCanvas, 0, 0); };
+    const clippedPass = (front) => {
+      show(front);
+      const q = rectOf(front);
+      if (q.w <= 0 || q.h <= 0) return;
+      r.setScissorTest(true); r.setScissor(q.x, h - q.y - q.h, q.w, q.h);
+      render();
+      r.setScissorTest(false);
+      ctx.drawImage(glCanvas, q.x, q.y, q.w, q.h, q.x, q.y, q.w, q.h);
+    };
+    const pixelsOf = (fn) => { bg(); fn(false); zb.texts(ctx, scene, zb.effective(scene.fields), null); fn(true); return ctx.getImageData(0, 0, w, h).data; };
+    out.twoPassesFull = time(() => { fullPass(false); fullPass(true); ctx.getImageData(0, 0, 1, 1); }, n);
+    out.twoPassesClipped = time(() => { clippedPass(false); clippedPass(true); ctx.getImageData(0, 0, 1, 1); }, n);
+    const c1 = pixelsOf(fullPass), c2 = pixelsOf(clippedPass);
+    let cmax = 0;
+    for (let i = 0; i < c1.length; i++) cmax = Math.max(cmax, Math.abs(c1[i] - c2[i]));
+    out.clippedMaxDiff = cmax;
     out.meshes = z.tScene.children.length;
     z.drawThumbnail();
     return out;
