@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 dist=${DIST_DIR:-dist}
 [[ -f "$dist/index.html" ]] || node web/build.mjs --out "$dist"
-[[ -f "$build/CMakeCache.txt" ]] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Configured again every time: a build folder made before bench/CMakeLists.txt existed lacks its targets.
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zanfora zanfora-automation zanfora_serving_bench zanfora_bare_window >/dev/null
 exec node bench/run.mjs --build "$build" --dist "$dist" "$@"
