@@ -1,6 +1,7 @@
 // Runs every benchmark side by side in one run and writes one JSON record plus one table.
 // Usage: node bench/run.mjs [--smoke] [--build DIR] [--dist DIR] [--out FILE] [--only a,b,...]
-// Sections: compose-chromium, compose-webkit, start, footprint, serving.
+// Sections: compose-chromium, compose-webkit, commit-chromium, commit-webkit, start, footprint, serving.
+// A compose section includes the commit loop; a commit section runs that loop alone.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, rmSync, statSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir, cpus } from 'node:os';
@@ -32,8 +33,13 @@ const BARE = join(buildDir, 'bench', 'zanfora_bare_window');
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 const log = (...a) => console.error('[bench]', ...a);
 
-async function pageSections(prog) {
+async function pageSections(prog, commitOnly = false) {
   const out = {};
+  if (commitOnly) {
+    log(prog.engine, 'commit');
+    out.commit = await pb.commit(prog, defaultScene(), N.commitSizes, N.commitIters);
+    return out;
+  }
   log(prog.engine, 'composition');
   out.composition = await pb.composition(prog, compositionScenes(), N.compose);
   log(prog.engine, 'drag');
@@ -134,18 +140,19 @@ const result = {
   commit: execFileSync('git', ['rev-parse', '--short', 'HEAD'], { cwd: REPO }).toString().trim(),
 };
 if (want('serving')) { log('serving'); result.serving = serving(); }
-if (want('compose-chromium')) {
+if (want('compose-chromium') || want('commit-chromium')) {
   const b = await openChromium(distDir);
-  try { result.chromium = await pageSections(b); } finally { await b.close(); }
+  try { result.chromium = await pageSections(b, !want('compose-chromium')); } finally { await b.close(); }
 }
-if (want('compose-webkit') || want('start') || want('footprint')) {
+const webkitPage = want('compose-webkit') || want('commit-webkit');
+if (webkitPage || want('start') || want('footprint')) {
   await withXvfb(async (display) => {
-    if (want('compose-webkit')) {
+    if (webkitPage) {
       const p = await openProgram({ binary: APP, browserName: 'zanfora-automation', display, inject: false });
       try {
         await p.run(APP_MARK);
         await p.injectBench();
-        result.webkitgtk = await pageSections(p);
+        result.webkitgtk = await pageSections(p, !want('compose-webkit'));
       } finally { await p.close(); }
     }
     if (want('start')) { log('start'); result.start = await start(display); }

@@ -12,7 +12,7 @@ export function report(r) {
   for (const engine of ['chromium', 'webkitgtk']) {
     const e = r[engine];
     if (!e) continue;
-    for (const [scene, c] of Object.entries(e.composition)) {
+    for (const [scene, c] of Object.entries(e.composition || {})) {
       const x = c.editor.median / c.straight.median;
       const big = scene.startsWith('story');
       rows.push([`${engine} draw ${scene}: median / p95 ms`, `${f(c.editor.median)} / ${f(c.editor.p95)}`,
@@ -21,8 +21,8 @@ export function report(r) {
       rows.push(['', '', `konva ${f(c.konva.loopMs)}`, f(c.editor.loopMs / c.konva.loopMs), 'report', '']);
     }
     const d = e.drag;
-    const dx = d.editor.p95 / d.straight.median;
-    rows.push([`${engine} drag move (c): p50 / p95 ms`, `${f(d.editor.median)} / ${f(d.editor.p95)}`, `straight ${f(d.straight.median)}`, f(dx), 'p95 <= 0.30', check(dx, '<=', 0.3)]);
+    const dx = d ? d.editor.p95 / d.straight.median : NaN;
+    if (d) rows.push([`${engine} drag move (c): p50 / p95 ms`, `${f(d.editor.median)} / ${f(d.editor.p95)}`, `straight ${f(d.straight.median)}`, f(dx), 'p95 <= 0.30', check(dx, '<=', 0.3)]);
     for (const c of e.commit) {
       const x = c.saveHistory.median / c.bare.median;
       const trimmed = c.kept <= c.snapshots ? ` (quota: kept ${c.kept})` : '';

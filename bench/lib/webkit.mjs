@@ -7,6 +7,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { benchSource } from './inject.mjs';
+import { processTree } from './procmem.mjs';
 
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
@@ -80,11 +81,13 @@ export async function openProgram({ binary, browserName, display, dirs, inject =
     // Sent as the script body itself: the page's policy may forbid eval.
     injectBench: () => wd(base, 'POST', `/session/${sid}/execute/sync`, { script: benchSource() + '\n;return true;', args: [] }),
     close: async () => {
+      // The web processes can outlive the program for a moment, still writing their caches.
+      const tree = processTree(prog.pid).map((p) => p.pid);
       try { await wd(base, 'DELETE', `/session/${sid}`); } catch { /* the program may be gone already */ }
       await stopProcess(driver);
-      for (let i = 0; i < 100 && alive(prog.pid); i++) await sleep(50);
-      if (alive(prog.pid)) process.kill(prog.pid, 'SIGKILL');
-      if (own) rmSync(root, { recursive: true, force: true });
+      for (let i = 0; i < 100 && tree.some(alive); i++) await sleep(50);
+      for (const pid of tree.filter(alive)) process.kill(pid, 'SIGKILL');
+      if (own) rmSync(root, { recursive: true, force: true, maxRetries: 5 });
     },
   };
   if (inject) await prog.injectBench();

@@ -126,42 +126,60 @@
   };
 
   // One saveHistory over a history of N snapshots, against JSON.stringify + setItem of the very
-  // record it wrote. The history is put back to N snapshots after every call.
+  // record it writes, built outside the clock from the same history objects. Web storage skips a
+  // write whose value equals the stored one, so every round writes a record different from the
+  // last (the file name alternates between two names of one length), and both contenders start
+  // each round from the same freshly built history.
   zb.commit = (scene, sizes, iters) => {
     const z = editor(), st = z.state;
     zb.applyToEditor(scene);
     z.drawThumbnail();
     z.saveHistory();
     const snap = st.historyStack[st.historyIndex];
+    const name = byId('fileName').value || 'zb';
+    const names = [name, name.slice(0, -1) + (name.endsWith('x') ? 'y' : 'x')];
+    const stored = () => localStorage.getItem('zanforaState') || '';
+    // What saveHistory writes once it has appended its snapshot, in its field order.
+    const recordAfterPush = () => {
+      st.historyStack.push(copy(snap));
+      st.historyIndex++;
+      const f = z.readFields();
+      return {
+        layers: st.layers, shapes: st.shapes, activeLayerType: st.activeLayerType, activeLayerId: st.activeLayerId,
+        historyStack: st.historyStack, historyIndex: st.historyIndex, canvasWidth: f.canvasWidth,
+        canvasHeight: f.canvasHeight, bgColor: f.bgColor, gridDivX: f.gridDivX, gridDivY: f.gridDivY, fileName: f.fileName,
+      };
+    };
     const out = [];
     for (const n of sizes) {
-      const reset = () => {
+      const reset = (k) => {
         st.historyStack = Array.from({ length: n }, () => copy(snap));
         st.historyIndex = n - 1;
+        byId('fileName').value = names[k % 2];
       };
-      reset();
-      const save = [];
-      let kept = n + 1;
       const rounds = Math.max(2, Math.round(iters * Math.min(1, 500 / n)));
+      const save = [], bareSamples = [];
+      let kept = n + 1, chars = 0, same = true;
       for (let k = 0; k < rounds; k++) {
-        const a = now();
+        reset(k);
+        let a = now();
         z.saveHistory();
         save.push(now() - a);
         kept = Math.min(kept, st.historyStack.length);
-        reset();
-      }
-      z.saveHistory();
-      const text = localStorage.getItem('zanforaState') || '';
-      const record = JSON.parse(text || 'null');
-      const bareSamples = [];
-      for (let k = 0; k < rounds; k++) {
-        const a = now();
+        const written = stored();
+        chars = written.length;
+
+        reset(k + 1);
+        const record = recordAfterPush();
+        a = now();
         localStorage.setItem('zanforaState', JSON.stringify(record));
         bareSamples.push(now() - a);
+        if (k === 0) same = stored().length === chars && stored() !== written;
       }
-      reset();
-      out.push({ snapshots: n, chars: text.length, kept, save, bare: bareSamples });
+      reset(0);
+      out.push({ snapshots: n, chars, kept, same, save, bare: bareSamples });
     }
+    byId('fileName').value = name;
     return out;
   };
 
