@@ -38,6 +38,8 @@ const started = document.fonts.ready.then(async () => {
   actions.updateHistoryButtons();
   await loadLayerFaces(state.layers);
   drawThumbnail();
+  // Lets start-up be read off the page's own timeline (process start to the first preview).
+  performance.mark('zanfora:first-composition');
 });
 
 // For tests and benchmarks only; nothing in the page reads it.
