@@ -111,7 +111,11 @@ async function footprint(display) {
         const first = treePss(r.prog.pid);
         out[which] = { afterFirstKb: first.totalKb, procs: first.procs };
         if (which === 'app') {
+          // The drag driver (with Konva and the other contenders) weighs a few MB of its own, so
+          // growth is taken from the page with the driver already in it.
           await r.prog.injectBench();
+          await sleep(2000);
+          out[which].withDriverKb = treePss(r.prog.pid).totalKb;
           await r.prog.run(`zb.drag(${JSON.stringify(defaultScene())}, ${N.dragMoves}, 3, 0) && true`);
           await sleep(2000);
           out[which].afterDragKb = treePss(r.prog.pid).totalKb;

@@ -47,8 +47,9 @@ export function report(r) {
   if (r.footprint) {
     const m = r.footprint;
     rows.push(['executable size MB (fonts included)', f(m.executable.app / 1e6), `bare window ${f(m.executable.bare / 1e6, 3)}`, '', 'report', '']);
-    const growth = m.app.afterDragKb / m.app.afterFirstKb - 1;
+    const growth = m.app.afterDragKb / (m.app.withDriverKb ?? m.app.afterFirstKb) - 1;
     rows.push(['PSS MB: 2 s after first composition', f(m.app.afterFirstKb / 1024), `bare window ${f(m.bare.afterFirstKb / 1024)}`, f(m.app.afterFirstKb / m.bare.afterFirstKb), '<= 1.15', check(m.app.afterFirstKb / m.bare.afterFirstKb, '<=', 1.15)]);
+    if (m.app.withDriverKb) rows.push(['PSS MB: with the drag driver in the page', f(m.app.withDriverKb / 1024), '', '', 'report', '']);
     rows.push(['PSS MB: after the drag moves', f(m.app.afterDragKb / 1024), 'growth', `${f(growth * 100, 1)} %`, '<= 5 %', check(growth, '<=', 0.05)]);
   }
   return `${r.smoke ? 'SMOKE RUN (few iterations, figures not meaningful)\n' : ''}${table(rows)}\ncommand: ${r.command}  (commit ${r.commit}, load ${r.machine.load})`;
