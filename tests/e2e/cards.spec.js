@@ -147,3 +147,18 @@ test('the font menu has its two groups and shows Oswald for a family it does not
   await expect(page.locator('#layerList > div.shadow-sm')).toHaveCount(0);
   await expect(shapeCards(page).first()).toHaveClass(/shadow-sm/);
 });
+
+test('the selected card shows its kind\'s accent on the left edge in both themes', async ({ page }) => {
+  const leftEdge = (card) => card.evaluate((node) => {
+    const style = getComputedStyle(node);
+    return { color: style.borderLeftColor, width: style.borderLeftWidth };
+  });
+  for (const colorScheme of ['light', 'dark']) {
+    await page.emulateMedia({ colorScheme });
+    await openEditor(page);
+    expect(await leftEdge(textCards(page).first())).toEqual({ color: 'rgb(59, 130, 246)', width: '2px' });
+    await labelOf(shapeCards(page).first()).click();
+    expect(await leftEdge(shapeCards(page).first())).toEqual({ color: 'rgb(16, 185, 129)', width: '2px' });
+    expect((await leftEdge(textCards(page).first())).width).toBe('1px');
+  }
+});

@@ -69,6 +69,8 @@ function append(parent, ...children) {
 const BORDER = 'border-slate-300 dark:border-slate-700';
 const FIELD_BG = 'bg-white dark:bg-slate-900';
 
+// The accent needs its dark variant too: the dark border colour is set for all four edges and would
+// otherwise cover the selected card's left edge.
 function cardFrame(selected, accentClass) {
   const look = selected
     ? `border-l-2 ${accentClass} bg-white dark:bg-slate-800 shadow-sm`
@@ -159,7 +161,7 @@ function fontMenu(layer) {
 
 function textCard(layer, position) {
   const selected = state.activeLayerType === 'text' && layer.id === state.activeLayerId;
-  const card = cardFrame(selected, 'border-l-blue-500');
+  const card = cardFrame(selected, 'border-l-blue-500 dark:border-l-blue-500');
   card.dataset.id = String(layer.id);
 
   card.append(head(make('span', 'opacity-70', { textContent: textCardLabel(position) }),
@@ -227,7 +229,7 @@ function kindField(layer, spec) {
 
 function shapeCard(layer, position) {
   const selected = state.activeLayerType === 'shape' && layer.id === state.activeLayerId;
-  const card = cardFrame(selected, 'border-l-emerald-500');
+  const card = cardFrame(selected, 'border-l-emerald-500 dark:border-l-emerald-500');
 
   const title = append(make('div', 'flex items-center gap-0.5'),
     kindMenu(layer), make('span', 'opacity-50 pl-1', { textContent: shapeCardLabel(position) }));
