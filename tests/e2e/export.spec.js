@@ -138,14 +138,16 @@ test('where the web view cannot encode WebP, the host encodes the canvas pixels'
   expect(await page.evaluate(() => window.__hostCalls.length)).toBe(1);
 });
 
-test('without a host, or when the host fails, the web view\'s own result is saved', async ({ page }) => {
+test('without a host, or when the host fails, the web view\'s PNG is saved under a .png name', async ({ page }) => {
   await page.addInitScript(WEBKIT_LIKE);
   await openEditor(page);
   const png = Buffer.from([0x89, 0x50, 0x4e, 0x47]);
-  expect((await bytesOf(await exportWith(page, '#downloadWebP'))).subarray(0, 4)).toEqual(png);
+  const alone = await exportWith(page, '#downloadWebP');
+  expect(alone.suggestedFilename()).toBe('dorivevu-vor-izazoduva.png');
+  expect((await bytesOf(alone)).subarray(0, 4)).toEqual(png);
 
   await page.evaluate(() => { window.__HOST__ = { invoke: async () => { throw new Error('no encoder'); } }; });
   const download = await exportWith(page, '#downloadWebP');
-  expect(download.suggestedFilename()).toBe('dorivevu-vor-izazoduva.webp');
+  expect(download.suggestedFilename()).toBe('dorivevu-vor-izazoduva.png');
   expect((await bytesOf(download)).subarray(0, 4)).toEqual(png);
 });

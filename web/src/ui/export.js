@@ -49,14 +49,17 @@ export async function exportImage(format, extension) {
     try {
       webp = await encodeWebpOnHost(canvas);
     } catch (error) {
-      console.warn('WebP の変換に失敗したため、ブラウザの出力をそのまま保存します:', error);
+      console.warn('WebP の変換に失敗したため、PNG として保存します:', error);
     }
     if (webp) {
       download(webp, name);
       return;
     }
   }
-  download(url, name);
+  // Without a WebP encoder anywhere, the web view's bytes are saved under the extension of what they
+  // are, so that no PNG file ever carries a .webp name.
+  const savedAs = format === 'image/webp' && url.startsWith('data:image/png') ? 'png' : extension;
+  download(url, exportFileName(readFields().fileName, savedAs));
 }
 
 export function attachExport() {
