@@ -112,8 +112,9 @@ public:
                                              "is-controlled-by-automation", kAutomation, nullptr));
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
         keep_on_app_origin(view_);
-        // The driver ends a session by closing the view; so can a page script.
-        g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+        // The driver ends a session by closing the view. In the application only the user closes the
+        // window: a page's window.close() must not end the program.
+        if (kAutomation) g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 
         notice_ = std::make_unique<Notice>();
         GtkWidget* overlay = gtk_overlay_new();
