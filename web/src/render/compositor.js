@@ -6,7 +6,9 @@ import { readFields } from '../ui/dom.js';
 import { effectiveCanvas } from '../model/document.js';
 import { drawTextLayer } from './text.js';
 import { drawDragGrid, drawPrecisionGuide } from './guides.js';
-import { meshOf, releaseMesh } from './meshes.js';
+import { meshOf, releaseMesh, canvasBoxOf } from './meshes.js';
+import { passRect } from './surface.js';
+import { createRectCopier } from './glcopy.js';
 import { drawPass2d } from './paths2d.js';
 
 export let tScene = null;
@@ -20,6 +22,7 @@ let threeCanvas = null;
 let THREE = null;
 let surfaceWidth = -1;
 let surfaceHeight = -1;
+let copyRect = null;
 // Meshes taken out of the scene by the last rebuild. They are released only after the new meshes have
 // rendered: releasing the last material of a shader program releases the program, and three.js would
 // then compile it again at every draw.
@@ -43,6 +46,7 @@ export function initScene(previewCanvas, glCanvas) {
   }
   surfaceWidth = -1;
   surfaceHeight = -1;
+  copyRect = createRectCopier(document);
 }
 
 // `fn(font, text)` hears every face a text layer is drawn in, so that a face not yet fetched can be.
@@ -87,22 +91,29 @@ function glSurfaceFits(width, height) {
   return gl.drawingBufferWidth === width && gl.drawingBufferHeight === height;
 }
 
-// One pass: only the meshes of the pass are shown. A pass without any mesh changes no pixel, so its
-// render and copy are left out.
+// Up to this share of the canvas, a pass's box is copied through readPixels (glcopy.js); a larger
+// box costs more that way than the engines' own copy of the whole GL frame.
+const READ_FRACTION = 0.5;
+
+// One pass: only the meshes of the pass are shown. A pass without any mesh on the canvas changes no
+// pixel, so its render and copy are left out; otherwise only the box its meshes can reach is copied.
 function drawPass(front, useGl, width, height) {
   if (!useGl) {
     drawPass2d(ctx, state.shapes, width, height, front);
     return;
   }
-  let shown = 0;
+  const shown = [];
   for (const mesh of tScene.children) {
     mesh.visible = mesh.userData.isFront === front;
-    if (mesh.visible) shown += 1;
+    if (mesh.visible) shown.push(mesh);
   }
-  if (shown === 0) return;
+  if (shown.length === 0) return;
+  const rect = passRect(canvasBoxOf(THREE, shown, width, height), width, height);
+  if (!rect) return;
   tRenderer.clear();
   tRenderer.render(tScene, tCamera);
-  ctx.drawImage(threeCanvas, 0, 0);
+  if (rect.w * rect.h <= READ_FRACTION * width * height) copyRect(tRenderer.getContext(), ctx, rect, height);
+  else ctx.drawImage(threeCanvas, 0, 0);
 }
 
 function drawTextLayers(width, height) {

@@ -37,3 +37,19 @@ export function releaseMesh(mesh) {
   mesh.geometry.dispose();
   mesh.material.dispose();
 }
+
+// The box, in canvas pixels (x right, y down), of the given meshes on a canvas of `width` x `height`
+// whose centre is the scene origin; min > max when none has a vertex.
+export function canvasBoxOf(THREE, meshes, width, height) {
+  const all = new THREE.Box3();
+  const box = new THREE.Box3();
+  for (const mesh of meshes) {
+    mesh.updateMatrixWorld();
+    if (!mesh.geometry.boundingBox) mesh.geometry.computeBoundingBox();
+    all.union(box.copy(mesh.geometry.boundingBox).applyMatrix4(mesh.matrixWorld));
+  }
+  return {
+    minX: width / 2 + all.min.x, maxX: width / 2 + all.max.x,
+    minY: height / 2 - all.max.y, maxY: height / 2 - all.min.y,
+  };
+}
