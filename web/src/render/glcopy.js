@@ -17,28 +17,36 @@ function unpremultiplyTable() {
   return unpremultiplied;
 }
 
-// GL rows run bottom-up, image rows top-down: row r of `from` becomes row h - 1 - r of `to`.
+// GL rows run bottom-up, image rows top-down: row r of `from` becomes row h - 1 - r of `to`. Flat
+// fills repeat one pixel value over long runs, so the last pixel's result is reused for its twin.
 function flipUnpremultiplied(from, to, w, h) {
   const table = unpremultiplyTable();
   const from32 = new Uint32Array(from.buffer, from.byteOffset, w * h);
   const to32 = new Uint32Array(to.buffer, to.byteOffset, w * h);
+  let lastIn = 0;
+  let lastOut = 0;
   for (let r = 0; r < h; r++) {
     const src = r * w;
     const dst = (h - 1 - r) * w;
     for (let i = 0; i < w; i++) {
       const word = from32[src + i];
-      const o = (dst + i) * 4;
-      const a = from[(src + i) * 4 + 3];
-      if (a === 0 || a === 255) {
-        to32[dst + i] = a === 0 ? 0 : word;
-        continue;
+      if (word !== lastIn) {
+        lastIn = word;
+        const p = (src + i) * 4;
+        const a = from[p + 3];
+        if (a === 255) {
+          lastOut = word;
+        } else {
+          const o = (dst + i) * 4;
+          const row = a * 256;
+          to[o] = table[row + from[p]];
+          to[o + 1] = table[row + from[p + 1]];
+          to[o + 2] = table[row + from[p + 2]];
+          to[o + 3] = a;
+          lastOut = to32[dst + i];
+        }
       }
-      const p = (src + i) * 4;
-      const row = a * 256;
-      to[o] = table[row + from[p]];
-      to[o + 1] = table[row + from[p + 1]];
-      to[o + 2] = table[row + from[p + 2]];
-      to[o + 3] = a;
+      to32[dst + i] = lastOut;
     }
   }
 }
