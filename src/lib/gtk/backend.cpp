@@ -110,6 +110,11 @@ public:
         view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
                                              "user-content-manager", content.get(),
                                              "is-controlled-by-automation", kAutomation, nullptr));
+        // The page is one static layout around two canvases: compositing it through GL buys nothing
+        // and costs the web process about 80 MB and every preview draw about half its time (WebGL
+        // itself still renders through Mesa).
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
         keep_on_app_origin(view_);
         // The driver ends a session by closing the view. In the application only the user closes the
