@@ -110,10 +110,15 @@ function drawPass(front, useGl, width, height) {
   if (shown.length === 0) return;
   const rect = passRect(canvasBoxOf(THREE, shown, width, height), width, height);
   if (!rect) return;
+  // Clearing and filling only the box keeps the cost of a small pass small; the pixels outside it
+  // are stale but never copied.
+  tRenderer.setScissor(rect.x, height - rect.y - rect.h, rect.w, rect.h);
+  tRenderer.setScissorTest(true);
   tRenderer.clear();
   tRenderer.render(tScene, tCamera);
+  tRenderer.setScissorTest(false);
   if (rect.w * rect.h <= READ_FRACTION * width * height) copyRect(tRenderer.getContext(), ctx, rect, height);
-  else ctx.drawImage(threeCanvas, 0, 0);
+  else ctx.drawImage(threeCanvas, rect.x, rect.y, rect.w, rect.h, rect.x, rect.y, rect.w, rect.h);
 }
 
 function drawTextLayers(width, height) {
