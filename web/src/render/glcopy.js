@@ -17,36 +17,26 @@ function unpremultiplyTable() {
   return unpremultiplied;
 }
 
-// GL rows run bottom-up, image rows top-down: row r of `from` becomes row h - 1 - r of `to`. Flat
-// fills repeat one pixel value over long runs, so the last pixel's result is reused for its twin.
-function flipUnpremultiplied(from, to, w, h) {
+// Un-premultiplies the pixels in place. Transparent and opaque pixels are their own straight
+// values; flat fills repeat one pixel value over long runs, so the last result is reused for its
+// twin. Signed words stay small integers for the engines, so the alpha test is a shift.
+function unpremultiplyInPlace(bytes, count) {
   const table = unpremultiplyTable();
-  const from32 = new Uint32Array(from.buffer, from.byteOffset, w * h);
-  const to32 = new Uint32Array(to.buffer, to.byteOffset, w * h);
+  const words = new Int32Array(bytes.buffer, bytes.byteOffset, count);
   let lastIn = 0;
   let lastOut = 0;
-  for (let r = 0; r < h; r++) {
-    const src = r * w;
-    const dst = (h - 1 - r) * w;
-    for (let i = 0; i < w; i++) {
-      const word = from32[src + i];
-      if (word !== lastIn) {
-        lastIn = word;
-        const p = (src + i) * 4;
-        const a = from[p + 3];
-        if (a === 255) {
-          lastOut = word;
-        } else {
-          const o = (dst + i) * 4;
-          const row = a * 256;
-          to[o] = table[row + from[p]];
-          to[o + 1] = table[row + from[p + 1]];
-          to[o + 2] = table[row + from[p + 2]];
-          to[o + 3] = a;
-          lastOut = to32[dst + i];
-        }
-      }
-      to32[dst + i] = lastOut;
+  for (let k = 0; k < count; k++) {
+    const word = words[k];
+    if (word === lastIn) {
+      words[k] = lastOut;
+    } else if (word !== 0 && word >> 24 !== -1) {
+      lastIn = word;
+      const p = k * 4;
+      const row = bytes[p + 3] * 256;
+      bytes[p] = table[row + bytes[p]];
+      bytes[p + 1] = table[row + bytes[p + 1]];
+      bytes[p + 2] = table[row + bytes[p + 2]];
+      lastOut = words[k];
     }
   }
 }
@@ -58,26 +48,30 @@ export function createRectCopier(document) {
 
   function room(w, h) {
     const bytes = w * h * 4;
-    if (buffer.byteLength < 2 * bytes) buffer = new ArrayBuffer(2 * bytes);
+    if (buffer.byteLength < bytes) buffer = new ArrayBuffer(bytes);
     if (!stage || stage.width < w || stage.height < h) {
       stage = document.createElement('canvas');
       stage.width = Math.max(w, stage ? stage.width : 0);
       stage.height = Math.max(h, stage ? stage.height : 0);
       stageCtx = stage.getContext('2d');
     }
-    return {
-      read: new Uint8Array(buffer, 0, bytes),
-      image: new ImageData(new Uint8ClampedArray(buffer, bytes, bytes), w, h),
-    };
+    return new ImageData(new Uint8ClampedArray(buffer, 0, bytes), w, h);
   }
 
   // `rect` {x, y, w, h} in canvas pixels, top-left origin; the GL surface is `surfaceHeight` tall.
+  // The GL rows arrive bottom-up and stay so on the intermediate canvas; drawing it mirrored
+  // vertically puts them the right way up, one whole pixel onto one whole pixel.
   return function copyRect(gl, ctx, rect, surfaceHeight) {
     const { x, y, w, h } = rect;
-    const { read, image } = room(w, h);
-    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, read);
-    flipUnpremultiplied(read, new Uint8Array(image.data.buffer, image.data.byteOffset, w * h * 4), w, h);
+    const image = room(w, h);
+    const bytes = new Uint8Array(image.data.buffer, image.data.byteOffset, w * h * 4);
+    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+    unpremultiplyInPlace(bytes, w * h);
     stageCtx.putImageData(image, 0, 0);
-    ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
+    ctx.save();
+    ctx.translate(x, y + h);
+    ctx.scale(1, -1);
+    ctx.drawImage(stage, 0, 0, w, h, 0, 0, w, h);
+    ctx.restore();
   };
 }
