@@ -5,11 +5,27 @@
 import { fontString } from '../render/text.js';
 import { drawThumbnail } from '../render/compositor.js';
 
-// Faces (font + text) already asked for or found present. A face that fails to load stays here, so
-// it is not asked for again at every draw.
-const known = new Set();
+// For each font, the characters already asked for or found present. Which files a face needs
+// depends only on the characters (each file covers a range of them), so a text made of characters
+// seen before needs nothing new; keeping characters rather than whole texts keeps this small however
+// much is typed. A face that fails to load stays here, so it is not asked for again at every draw.
+const seen = new Map();
 
-const keyOf = (font, text) => `${font}\u0000${text}`;
+// The characters of `text` not yet asked for in `font`, now marked as asked for.
+function freshCharacters(font, text) {
+  let chars = seen.get(font);
+  if (!chars) {
+    chars = new Set();
+    seen.set(font, chars);
+  }
+  let fresh = '';
+  for (const ch of text) {
+    if (chars.has(ch)) continue;
+    chars.add(ch);
+    fresh += ch;
+  }
+  return fresh;
+}
 
 export function loadLayerFaces(layers) {
   const loads = [];
@@ -17,7 +33,7 @@ export function loadLayerFaces(layers) {
     const font = fontString(layer);
     const text = String(layer.text);
     if (!text) continue;
-    known.add(keyOf(font, text));
+    freshCharacters(font, text);
     loads.push(document.fonts.load(font, text));
   }
   return Promise.allSettled(loads);
@@ -26,17 +42,16 @@ export function loadLayerFaces(layers) {
 // Called by the compositor with every face it draws a layer in.
 export function requestMissingFace(font, text) {
   if (!text) return;
-  const key = keyOf(font, text);
-  if (known.has(key)) return;
-  known.add(key);
+  const fresh = freshCharacters(font, text);
+  if (!fresh) return;
   let present;
   try {
-    present = document.fonts.check(font, text);
+    present = document.fonts.check(font, fresh);
   } catch {
     return; // not a font the canvas can use either: nothing to fetch
   }
   if (present) return;
-  document.fonts.load(font, text).then((faces) => {
+  document.fonts.load(font, fresh).then((faces) => {
     if (faces.length > 0) drawThumbnail();
   }, () => {});
 }
