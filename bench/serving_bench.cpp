@@ -1,6 +1,7 @@
 // Serving the packed page files: resolve + decompress per request (what the scheme handler does),
 // against a memcpy of the same output bytes and against the `brotli -d` command on the very bytes
-// stored in the executable. Throughput is reported as bytes of served content per second.
+// stored in the executable. Throughput is reported as bytes of served content per second. The stored
+// and served sizes of the packed set go to standard error, so the benchmark output stays parseable.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assets/brotli.hpp"
 #include "core/assets/packed.hpp"
 #include "core/assets/serve.hpp"
 
@@ -142,9 +144,31 @@ int register_all() {
     return 0;
 }
 
+void print_sizes() {
+    std::size_t stored = 0, served = 0, fonts = 0, font_stored = 0, font_served = 0;
+    for (const auto& e : zanfora::packed::entries()) {
+        const auto body = zanfora::brotli_decompress(zanfora::packed::blob().subspan(e.offset, e.length));
+        const std::size_t n = body ? body->size() : 0;
+        if (e.key.starts_with("/assets/fonts/")) {
+            ++fonts;
+            font_stored += e.length;
+            font_served += n;
+        } else {
+            std::fprintf(stderr, "%-28.*s stored %9zu  served %9zu\n", static_cast<int>(e.key.size()),
+                         e.key.data(), e.length, n);
+            stored += e.length;
+            served += n;
+        }
+    }
+    std::fprintf(stderr, "%-28s stored %9zu  served %9zu\n", "page files", stored, served);
+    std::fprintf(stderr, "%-28s stored %9zu  served %9zu  (%zu files)\n", "font files", font_stored, font_served, fonts);
+    std::fprintf(stderr, "%-28s stored %9zu  served %9zu\n\n", "all", stored + font_stored, served + font_served);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    print_sizes();
     benchmark::Initialize(&argc, argv);
     register_all();
     benchmark::RunSpecifiedBenchmarks();
