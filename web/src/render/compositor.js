@@ -40,6 +40,7 @@ export function initScene(previewCanvas, glCanvas) {
   try {
     tRenderer = new THREE.WebGLRenderer({
       canvas: threeCanvas, antialias: true, alpha: true, preserveDrawingBuffer: true,
+      depth: false, stencil: false,
     });
   } catch {
     tRenderer = null;
@@ -93,7 +94,7 @@ function glSurfaceFits(width, height) {
 
 // Up to this share of the canvas, a pass's box is copied through readPixels (glcopy.js); a larger
 // box costs more that way than the engines' own copy of the whole GL frame.
-const READ_FRACTION = 0.5;
+const READ_FRACTION = 1;
 
 // One pass: only the meshes of the pass are shown. A pass without any mesh on the canvas changes no
 // pixel, so its render and copy are left out; otherwise only the box its meshes can reach is copied.

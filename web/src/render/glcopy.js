@@ -17,37 +17,51 @@ function unpremultiplyTable() {
   return unpremultiplied;
 }
 
-// Un-premultiplies the pixels in place. Transparent and opaque pixels are their own straight
+// Un-premultiplies `w` x `h` pixels from the bottom-up GL rows of `src` into top-down rows of `dst`,
+// so that the intermediate canvas is drawn untransformed: the engines copy an untransformed canvas
+// several times faster than a mirrored one. Transparent and opaque pixels are their own straight
 // values; flat fills repeat one pixel value over long runs, so the last result is reused for its
 // twin. Signed words stay small integers for the engines, so the alpha test is a shift.
-function unpremultiplyInPlace(bytes, count) {
+function unpremultiplyFlipped(src, dst, w, h) {
   const table = unpremultiplyTable();
-  const words = new Int32Array(bytes.buffer, bytes.byteOffset, count);
+  const from = new Int32Array(src.buffer, src.byteOffset, w * h);
+  const to = new Int32Array(dst.buffer, dst.byteOffset, w * h);
   let lastIn = 0;
   let lastOut = 0;
-  for (let k = 0; k < count; k++) {
-    const word = words[k];
-    if (word === lastIn) {
-      words[k] = lastOut;
-    } else if (word !== 0 && word >> 24 !== -1) {
-      lastIn = word;
-      const p = k * 4;
-      const row = bytes[p + 3] * 256;
-      bytes[p] = table[row + bytes[p]];
-      bytes[p + 1] = table[row + bytes[p + 1]];
-      bytes[p + 2] = table[row + bytes[p + 2]];
-      lastOut = words[k];
+  for (let row = 0; row < h; row++) {
+    const s0 = (h - 1 - row) * w;
+    const d0 = row * w;
+    for (let i = 0; i < w; i++) {
+      const word = from[s0 + i];
+      if (word === lastIn) {
+        to[d0 + i] = lastOut;
+      } else if (word === 0 || word >> 24 === -1) {
+        to[d0 + i] = word;
+      } else {
+        lastIn = word;
+        const p = (s0 + i) * 4;
+        const q = (d0 + i) * 4;
+        const alpha = src[p + 3];
+        const base = alpha * 256;
+        dst[q] = table[base + src[p]];
+        dst[q + 1] = table[base + src[p + 1]];
+        dst[q + 2] = table[base + src[p + 2]];
+        dst[q + 3] = alpha;
+        lastOut = to[d0 + i];
+      }
     }
   }
 }
 
 export function createRectCopier(document) {
+  let raw = new Uint8Array(0);
   let buffer = new ArrayBuffer(0);
   let stage = null;
   let stageCtx = null;
 
   function room(w, h) {
     const bytes = w * h * 4;
+    if (raw.byteLength < bytes) raw = new Uint8Array(bytes);
     if (buffer.byteLength < bytes) buffer = new ArrayBuffer(bytes);
     if (!stage || stage.width < w || stage.height < h) {
       stage = document.createElement('canvas');
@@ -59,19 +73,13 @@ export function createRectCopier(document) {
   }
 
   // `rect` {x, y, w, h} in canvas pixels, top-left origin; the GL surface is `surfaceHeight` tall.
-  // The GL rows arrive bottom-up and stay so on the intermediate canvas; drawing it mirrored
-  // vertically puts them the right way up, one whole pixel onto one whole pixel.
   return function copyRect(gl, ctx, rect, surfaceHeight) {
     const { x, y, w, h } = rect;
     const image = room(w, h);
-    const bytes = new Uint8Array(image.data.buffer, image.data.byteOffset, w * h * 4);
-    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
-    unpremultiplyInPlace(bytes, w * h);
+    const read = raw.subarray(0, w * h * 4);
+    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, read);
+    unpremultiplyFlipped(read, new Uint8Array(image.data.buffer, 0, w * h * 4), w, h);
     stageCtx.putImageData(image, 0, 0);
-    ctx.save();
-    ctx.translate(x, y + h);
-    ctx.scale(1, -1);
-    ctx.drawImage(stage, 0, 0, w, h, 0, 0, w, h);
-    ctx.restore();
+    ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
   };
 }
