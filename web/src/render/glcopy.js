@@ -17,52 +17,50 @@ function unpremultiplyTable() {
   return unpremultiplied;
 }
 
-// Un-premultiplies `w` x `h` pixels from the bottom-up GL rows of `src` into top-down rows of `dst`,
-// so that the intermediate canvas is drawn untransformed: the engines copy an untransformed canvas
-// several times faster than a mirrored one. Transparent and opaque pixels are their own straight
-// values; flat fills repeat one pixel value over long runs, so the last result is reused for its
-// twin. Signed words stay small integers for the engines, so the alpha test is a shift.
-function unpremultiplyFlipped(src, dst, w, h) {
+// Turns the bottom-up, premultiplied GL rows of `words` (one little-endian RGBA pixel per word) into
+// top-down, straight rows in place, so that the intermediate canvas is drawn untransformed: the
+// engines copy an untransformed canvas several times faster than a mirrored one. `spare` holds one
+// row or more. Transparent and opaque pixels are their own straight values; flat fills repeat one pixel
+// value over long runs, so each run is looked up once and filled. Signed words stay small integers
+// for the engines, so the alpha tests are shifts.
+export function straightenFlipped(words, w, h, spare) {
+  for (let top = 0, bottom = h - 1; top < bottom; top++, bottom--) {
+    const t0 = top * w;
+    const b0 = bottom * w;
+    spare.set(words.subarray(t0, t0 + w));
+    words.copyWithin(t0, b0, b0 + w);
+    words.set(spare.subarray(0, w), b0);
+  }
   const table = unpremultiplyTable();
-  const from = new Int32Array(src.buffer, src.byteOffset, w * h);
-  const to = new Int32Array(dst.buffer, dst.byteOffset, w * h);
-  let lastIn = 0;
-  let lastOut = 0;
-  for (let row = 0; row < h; row++) {
-    const s0 = (h - 1 - row) * w;
-    const d0 = row * w;
-    for (let i = 0; i < w; i++) {
-      const word = from[s0 + i];
-      if (word === lastIn) {
-        to[d0 + i] = lastOut;
-      } else if (word === 0 || word >> 24 === -1) {
-        to[d0 + i] = word;
-      } else {
-        lastIn = word;
-        const p = (s0 + i) * 4;
-        const q = (d0 + i) * 4;
-        const alpha = src[p + 3];
-        const base = alpha * 256;
-        dst[q] = table[base + src[p]];
-        dst[q + 1] = table[base + src[p + 1]];
-        dst[q + 2] = table[base + src[p + 2]];
-        dst[q + 3] = alpha;
-        lastOut = to[d0 + i];
-      }
+  const n = w * h;
+  let i = 0;
+  while (i < n) {
+    const word = words[i];
+    if (word === 0 || word >> 24 === -1) {
+      i++;
+      continue;
     }
+    const base = (word >>> 24) * 256;
+    const straight = (word & -16777216) | (table[base + ((word >> 16) & 255)] << 16)
+      | (table[base + ((word >> 8) & 255)] << 8) | table[base + (word & 255)];
+    let end = i + 1;
+    while (end < n && words[end] === word) end++;
+    if (end - i > 8) words.fill(straight, i, end);
+    else for (let k = i; k < end; k++) words[k] = straight;
+    i = end;
   }
 }
 
 export function createRectCopier(document) {
-  let raw = new Uint8Array(0);
   let buffer = new ArrayBuffer(0);
+  let spare = new Int32Array(0);
   let stage = null;
   let stageCtx = null;
 
   function room(w, h) {
     const bytes = w * h * 4;
-    if (raw.byteLength < bytes) raw = new Uint8Array(bytes);
     if (buffer.byteLength < bytes) buffer = new ArrayBuffer(bytes);
+    if (spare.length < w) spare = new Int32Array(w);
     if (!stage || stage.width < w || stage.height < h) {
       stage = document.createElement('canvas');
       stage.width = Math.max(w, stage ? stage.width : 0);
@@ -76,9 +74,8 @@ export function createRectCopier(document) {
   return function copyRect(gl, ctx, rect, surfaceHeight) {
     const { x, y, w, h } = rect;
     const image = room(w, h);
-    const read = raw.subarray(0, w * h * 4);
-    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, read);
-    unpremultiplyFlipped(read, new Uint8Array(image.data.buffer, 0, w * h * 4), w, h);
+    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(buffer, 0, w * h * 4));
+    straightenFlipped(new Int32Array(buffer, 0, w * h), w, h, spare);
     stageCtx.putImageData(image, 0, 0);
     ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
   };
