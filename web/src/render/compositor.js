@@ -22,7 +22,7 @@ let threeCanvas = null;
 let THREE = null;
 let surfaceWidth = -1;
 let surfaceHeight = -1;
-let copyRect = null;
+let copier = null;
 // Meshes taken out of the scene by the last rebuild. They are released only after the new meshes have
 // rendered: releasing the last material of a shader program releases the program, and three.js would
 // then compile it again at every draw.
@@ -47,7 +47,7 @@ export function initScene(previewCanvas, glCanvas) {
   }
   surfaceWidth = -1;
   surfaceHeight = -1;
-  copyRect = createRectCopier(document);
+  copier = createRectCopier(document);
 }
 
 // `fn(font, text)` hears every face a text layer is drawn in, so that a face not yet fetched can be.
@@ -92,25 +92,18 @@ function glSurfaceFits(width, height) {
   return gl.drawingBufferWidth === width && gl.drawingBufferHeight === height;
 }
 
-// Up to this share of the canvas, a pass's box is copied through readPixels (glcopy.js); a larger
-// box costs more that way than the engines' own copy of the whole GL frame.
-const READ_FRACTION = 1;
-
-// One pass: only the meshes of the pass are shown. A pass without any mesh on the canvas changes no
-// pixel, so its render and copy are left out; otherwise only the box its meshes can reach is copied.
-function drawPass(front, useGl, width, height) {
-  if (!useGl) {
-    drawPass2d(ctx, state.shapes, width, height, front);
-    return;
-  }
+// Renders one pass: only the meshes of the pass are shown, and only inside the box they can reach.
+// Returns that box, or null when the pass has no mesh on the canvas and so changes no pixel. The
+// work is only handed to the GL implementation here; the copy waits for it.
+function renderPass(front, width, height) {
   const shown = [];
   for (const mesh of tScene.children) {
     mesh.visible = mesh.userData.isFront === front;
     if (mesh.visible) shown.push(mesh);
   }
-  if (shown.length === 0) return;
+  if (shown.length === 0) return null;
   const rect = passRect(canvasBoxOf(THREE, shown, width, height), width, height);
-  if (!rect) return;
+  if (!rect) return null;
   // Clearing and filling only the box keeps the cost of a small pass small; the pixels outside it
   // are stale but never copied.
   tRenderer.setScissor(rect.x, height - rect.y - rect.h, rect.w, rect.h);
@@ -118,8 +111,8 @@ function drawPass(front, useGl, width, height) {
   tRenderer.clear();
   tRenderer.render(tScene, tCamera);
   tRenderer.setScissorTest(false);
-  if (rect.w * rect.h <= READ_FRACTION * width * height) copyRect(tRenderer.getContext(), ctx, rect, height);
-  else ctx.drawImage(threeCanvas, rect.x, rect.y, rect.w, rect.h, rect.x, rect.y, rect.w, rect.h);
+  tRenderer.getContext().flush();
+  return rect;
 }
 
 function drawTextLayers(width, height) {
@@ -142,16 +135,14 @@ function drawShapeGuide(width, height) {
   renderPrecisionGuide(cx - r, cy - r, 2 * r, 2 * r, shape.color);
 }
 
+// The GL passes are rendered ahead of the 2D work that precedes their copies (the background
+// before the back pass, the copy of the back pass and the text before the front pass), so the GL
+// implementation rasterises while the page draws. What lands on the preview, and in which order,
+// is the same.
 export function drawThumbnail() {
   const fields = readFields();
   const settings = effectiveCanvas(fields);
   const { width, height } = settings;
-  // Setting the size clears the canvas and resets the context, even when the size is unchanged.
-  canvas.width = width;
-  canvas.height = height;
-  ctx.fillStyle = fields.bgColor;
-  ctx.fillRect(0, 0, width, height);
-  if (state.isDragging) drawDragGrid(ctx, settings);
 
   buildThreeScene();
   tCamera.left = -width / 2;
@@ -160,10 +151,26 @@ export function drawThumbnail() {
   tCamera.bottom = -height / 2;
   tCamera.updateProjectionMatrix();
   const useGl = glSurfaceFits(width, height);
+  const gl = useGl ? tRenderer.getContext() : null;
+  const back = useGl ? renderPass(false, width, height) : null;
 
-  drawPass(false, useGl, width, height);
+  // Setting the size clears the canvas and resets the context, even when the size is unchanged.
+  canvas.width = width;
+  canvas.height = height;
+  ctx.fillStyle = fields.bgColor;
+  ctx.fillRect(0, 0, width, height);
+  if (state.isDragging) drawDragGrid(ctx, settings);
+
+  if (!useGl) drawPass2d(ctx, state.shapes, width, height, false);
+  if (back) copier.read(gl, back, height);
+  const front = useGl ? renderPass(true, width, height) : null;
+  if (back) copier.paint(ctx);
   drawTextLayers(width, height);
-  drawPass(true, useGl, width, height);
+  if (!useGl) drawPass2d(ctx, state.shapes, width, height, true);
+  if (front) {
+    copier.read(gl, front, height);
+    copier.paint(ctx);
+  }
   releaseRetired();
   drawShapeGuide(width, height);
 }

@@ -70,13 +70,23 @@ export function createRectCopier(document) {
     return new ImageData(new Uint8ClampedArray(buffer, 0, bytes), w, h);
   }
 
-  // `rect` {x, y, w, h} in canvas pixels, top-left origin; the GL surface is `surfaceHeight` tall.
-  return function copyRect(gl, ctx, rect, surfaceHeight) {
-    const { x, y, w, h } = rect;
-    const image = room(w, h);
-    gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(buffer, 0, w * h * 4));
-    straightenFlipped(new Int32Array(buffer, 0, w * h), w, h, spare);
-    stageCtx.putImageData(image, 0, 0);
-    ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
+  // Reading and painting are apart so that the GL implementation can render the next pass while
+  // the page straightens and paints this one; one rectangle is held at a time.
+  let held = null;
+  return {
+    // `rect` {x, y, w, h} in canvas pixels, top-left origin; the GL surface is `surfaceHeight` tall.
+    read(gl, rect, surfaceHeight) {
+      const { x, y, w, h } = rect;
+      held = { rect, image: room(w, h) };
+      gl.readPixels(x, surfaceHeight - y - h, w, h, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(buffer, 0, w * h * 4));
+    },
+    // Blends the rectangle last read onto `ctx` at the place it was read from.
+    paint(ctx) {
+      const { rect: { x, y, w, h }, image } = held;
+      held = null;
+      straightenFlipped(new Int32Array(buffer, 0, w * h), w, h, spare);
+      stageCtx.putImageData(image, 0, 0);
+      ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
+    },
   };
 }
