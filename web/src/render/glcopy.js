@@ -51,6 +51,10 @@ export function straightenFlipped(words, w, h, spare) {
   }
 }
 
+// The intermediate canvas holds this many rows: the rectangle passes through it in bands, so
+// that it never needs a surface the size of the preview.
+const BAND_ROWS = 64;
+
 export function createRectCopier(document) {
   let buffer = new ArrayBuffer(0);
   let spare = new Int32Array(0);
@@ -61,10 +65,10 @@ export function createRectCopier(document) {
     const bytes = w * h * 4;
     if (buffer.byteLength < bytes) buffer = new ArrayBuffer(bytes);
     if (spare.length < w) spare = new Int32Array(w);
-    if (!stage || stage.width < w || stage.height < h) {
+    if (!stage || stage.width < w) {
       stage = document.createElement('canvas');
       stage.width = Math.max(w, stage ? stage.width : 0);
-      stage.height = Math.max(h, stage ? stage.height : 0);
+      stage.height = BAND_ROWS;
       stageCtx = stage.getContext('2d');
     }
     return new ImageData(new Uint8ClampedArray(buffer, 0, bytes), w, h);
@@ -85,8 +89,11 @@ export function createRectCopier(document) {
       const { rect: { x, y, w, h }, image } = held;
       held = null;
       straightenFlipped(new Int32Array(buffer, 0, w * h), w, h, spare);
-      stageCtx.putImageData(image, 0, 0);
-      ctx.drawImage(stage, 0, 0, w, h, x, y, w, h);
+      for (let top = 0; top < h; top += BAND_ROWS) {
+        const rows = Math.min(BAND_ROWS, h - top);
+        stageCtx.putImageData(image, 0, -top, 0, top, w, rows);
+        ctx.drawImage(stage, 0, 0, w, rows, x, y + top, w, rows);
+      }
     },
   };
 }
