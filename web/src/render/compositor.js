@@ -154,9 +154,15 @@ export function drawThumbnail() {
   const gl = useGl ? tRenderer.getContext() : null;
   const back = useGl ? renderPass(false, width, height) : null;
 
-  // Setting the size clears the canvas and resets the context, even when the size is unchanged.
-  canvas.width = width;
-  canvas.height = height;
+  // Setting the size clears the canvas and resets the context, even when the size is unchanged;
+  // each assignment does it again, so a dimension that stays is assigned only when it is the sole
+  // way to start afresh.
+  if (canvas.width !== width) {
+    canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+  } else {
+    canvas.height = height;
+  }
   ctx.fillStyle = fields.bgColor;
   ctx.fillRect(0, 0, width, height);
   if (state.isDragging) drawDragGrid(ctx, settings);
