@@ -157,24 +157,33 @@
         st.historyIndex = n - 1;
         byId('fileName').value = names[k % 2];
       };
-      const rounds = Math.max(2, Math.round(iters * Math.min(1, 500 / n)));
+      // The contenders take turns at going first, so that neither always pays for the garbage
+      // the other's round left behind.
+      const rounds = Math.max(6, Math.round(iters * Math.min(1, 500 / n)));
       const save = [], bareSamples = [];
       let kept = n + 1, chars = 0, same = true;
-      for (let k = 0; k < rounds; k++) {
+      const editorRound = (k) => {
         reset(k);
-        let a = now();
+        const a = now();
         z.saveHistory();
         save.push(now() - a);
         kept = Math.min(kept, st.historyStack.length);
-        const written = stored();
-        chars = written.length;
-
-        reset(k + 1);
+        return stored();
+      };
+      const bareRound = (k) => {
+        reset(k);
         const record = recordAfterPush();
-        a = now();
+        const a = now();
         localStorage.setItem('zanforaState', JSON.stringify(record));
         bareSamples.push(now() - a);
-        if (k === 0) same = stored().length === chars && stored() !== written;
+        return stored();
+      };
+      for (let k = 0; k < rounds; k++) {
+        let written, other;
+        if (k % 2 === 0) { written = editorRound(k); other = bareRound(k + 1); }
+        else { other = bareRound(k); written = editorRound(k + 1); }
+        chars = written.length;
+        if (k === 0) same = other.length === chars && other !== written;
       }
       reset(0);
       out.push({ snapshots: n, chars, kept, same, save, bare: bareSamples });
