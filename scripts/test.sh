@@ -15,6 +15,10 @@ run "host unit tests (ctest)" ctest --test-dir build --output-on-failure -j "$(n
 run "page logic (node --test)" node --test web/test/
 run "page in Chromium (playwright)" npx playwright test
 run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
+# The composed preview against the straightforward composition (bench/page/straight.js) on the
+# default project, the 24 presets and the 200 + 10 layer story, in both engines: at most 1 level apart.
+run "composition vs straightforward (Chromium)" node bench/pixel_compare.mjs
+run "composition vs straightforward (WebKitGTK)" node bench/pixel_compare.mjs --engine webkitgtk
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
