@@ -67,7 +67,7 @@ export function createRectCopier(document) {
     if (spare.length < w) spare = new Int32Array(w);
     if (!stage || stage.width < w) {
       stage = document.createElement('canvas');
-      stage.width = Math.max(w, stage ? stage.width : 0);
+      stage.width = w;
       stage.height = BAND_ROWS;
       stageCtx = stage.getContext('2d');
     }
