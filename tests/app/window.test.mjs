@@ -30,9 +30,16 @@ const x11 = (tool, ...args) => execFileSync(tool, ['-display', display.display, 
 
 test('one top-level window "Zanfora" of 1280 x 800 with the 16 x 16 icon', async () => {
   // `xwininfo -tree` lines: 0x20000e "Zanfora": ("zanfora" "Zanfora")  1280x800+0+0  +0+0
-  const line = await waitFor(
-    () => x11('xwininfo', '-root', '-tree').split('\n').find((l) => /"Zanfora": \(/.test(l)),
-    'the window to be mapped');
+  // The walk fails when a window it found is destroyed before it is asked about, as GTK's short-lived
+  // start-up windows are: such a walk counts as not found yet.
+  const windowLine = () => {
+    try {
+      return x11('xwininfo', '-root', '-tree').split('\n').find((l) => /"Zanfora": \(/.test(l));
+    } catch {
+      return undefined;
+    }
+  };
+  const line = await waitFor(windowLine, 'the window to be mapped');
   const [, id, width, height] = line.match(/(0x[0-9a-f]+) "Zanfora": .* (\d+)x(\d+)\+/);
   assert.deepEqual([Number(width), Number(height)], [1280, 800]);
   assert.match(x11('xprop', '-id', id, '-notype', '_NET_WM_NAME'), /= "Zanfora"/);
