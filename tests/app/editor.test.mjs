@@ -94,7 +94,6 @@ describe('the editor in the program', () => {
         oswaldReady: document.fonts.check("bold 65px 'Oswald'"),
         drawnWidth: title.bounds.maxX - title.bounds.minX,
         oswaldWidth: measure("bold 65px 'Oswald', sans-serif"),
-        fallbackWidth: measure('bold 65px sans-serif'),
       };
     });
     assert.deepEqual(seen.size, [1200, 630]);
@@ -104,7 +103,9 @@ describe('the editor in the program', () => {
     assert.ok(seen.glCircle[3] > 0, 'the circle is on the WebGL surface');
     assert.equal(seen.oswaldReady, true);
     assert.ok(Math.abs(seen.drawnWidth - seen.oswaldWidth) < 0.5, `title drawn ${seen.drawnWidth} wide, Oswald gives ${seen.oswaldWidth}`);
-    assert.ok(Math.abs(seen.drawnWidth - seen.fallbackWidth) > 5, `title width ${seen.drawnWidth} is the fallback's`);
+    // The advance of "INTEGRATED ENGINE" in the shipped Oswald bold file at 65 px: a figure of the font,
+    // so no fallback of whatever machine this is can agree with it.
+    assert.ok(Math.abs(seen.drawnWidth - 524.9) < 2.5, `title drawn ${seen.drawnWidth} wide, not as Oswald bold`);
   });
 
   test('WEBP and PNG write real files of the canvas size to Downloads', async () => {

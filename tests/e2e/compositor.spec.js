@@ -1,6 +1,7 @@
 // The composed preview, checked pixel by pixel in Chromium.
 import { test, expect } from '@playwright/test';
 import { openEditor, drawScene, readPixels, readPixel, canvasImage, compareCanvas, blend, hexToRgb, expectColour } from './helpers.js';
+import { inkOf, inkDistance, previewInk } from './glyphs.js';
 
 const BG = '#0f172a';
 const RED = '#ff0000';
@@ -266,8 +267,10 @@ test.describe('fonts', () => {
     }, [font, text]);
     const title = await page.evaluate(() => window.zanfora.state.layers[0].bounds);
     const oswald = await widthIn("bold 65px 'Oswald', sans-serif", 'INTEGRATED ENGINE');
-    const fallback = await widthIn('bold 65px sans-serif', 'INTEGRATED ENGINE');
-    expect(Math.abs(oswald - fallback)).toBeGreaterThan(5);
+    // The face is not its fallback, whatever the machine's fallback is: so a width equal to the face's
+    // says that the face was there for the draw.
+    const glyphsOf = (font) => inkOf(page, font, 'INTEGRATED ENGINE');
+    expect(inkDistance(await glyphsOf("bold 65px 'Oswald', sans-serif"), await glyphsOf('bold 65px sans-serif'))).toBeGreaterThan(0.2);
     expect(title.maxX - title.minX).toBeCloseTo(oswald, 3);
 
     await page.evaluate(() => {
@@ -278,7 +281,7 @@ test.describe('fonts', () => {
     const face = "italic bold 65px 'Playfair Display', serif";
     await page.waitForFunction((f) => document.fonts.check(f, 'INTEGRATED ENGINE'), face);
     const playfair = await widthIn(face, 'INTEGRATED ENGINE');
-    expect(Math.abs(playfair - await widthIn('italic bold 65px serif', 'INTEGRATED ENGINE'))).toBeGreaterThan(5);
+    expect(inkDistance(await glyphsOf(face), await glyphsOf('italic bold 65px serif'))).toBeGreaterThan(0.2);
     // The arrival of the face composes again by itself.
     await page.waitForFunction((w) => {
       const b = window.zanfora.state.layers[0].bounds;
@@ -289,26 +292,55 @@ test.describe('fonts', () => {
 
 test('each of the seven offered families is really drawn in its own face', async ({ page }) => {
   await openEditor(page);
+  // [family, its generic fallback, the advance of the text below at 50 px in the face's own file]:
+  // figures of the shipped fonts, written out here so that a stylesheet pointing a family at another
+  // family's files (at whatever weight) cannot agree with them.
   const families = [
-    ["'Oswald', sans-serif", 'sans-serif'], ["'Noto Sans JP', sans-serif", 'sans-serif'],
-    ["'Montserrat', sans-serif", 'sans-serif'], ["'M PLUS 1p', sans-serif", 'sans-serif'],
-    ["'Playfair Display', serif", 'serif'], ["'Shippori Mincho', serif", 'serif'], ["'Noto Serif JP', serif", 'serif'],
+    ["'Oswald', sans-serif", 'sans-serif', 395.5], ["'Noto Sans JP', sans-serif", 'sans-serif', 478.2],
+    ["'Montserrat', sans-serif", 'sans-serif', 521.6], ["'M PLUS 1p', sans-serif", 'sans-serif', 491.6],
+    ["'Playfair Display', serif", 'serif', 487.0], ["'Shippori Mincho', serif", 'serif', 504.8],
+    ["'Noto Serif JP', serif", 'serif', 499.5],
   ];
-  const text = 'Quick Brown Fox 2024';
-  for (const [fontFamily, generic] of families) {
+  // No space: the space is in several slices of a family, and Chromium may keep the preview's cached
+  // fallback list for it, which would shift the words against a fresh drawing.
+  const text = 'QuickBrownFox2024';
+  const drawnInk = {};
+  for (const [fontFamily, , advance] of families) {
     await drawScene(page, { layers: [textLayer({ text, fontFamily, fontSize: 50 })], shapes: [] });
     // The face arrives after the draw that first asked for it, and composes again by itself.
-    const widths = await page.waitForFunction(([family, fallback, t]) => {
+    await page.waitForFunction(([family, t]) => {
       const ctx = document.createElement('canvas').getContext('2d');
-      const measure = (font) => { ctx.font = font; return ctx.measureText(t).width; };
+      ctx.font = `50px ${family}`;
+      const face = ctx.measureText(t).width;
       const b = window.zanfora.state.layers[0].bounds;
-      const face = measure(`50px ${family}`);
-      // Chromium may keep the preview's cached fallback list for a character that two slices share
-      // (the space), so the drawn width can be a hair off a fresh measurement.
-      if (!document.fonts.check(`50px ${family}`, t) || Math.abs(b.maxX - b.minX - face) > 0.005 * face) return null;
-      return { face, fallback: measure(`50px ${fallback}`) };
-    }, [fontFamily, generic, text]).then((handle) => handle.jsonValue());
-    expect(Math.abs(widths.face - widths.fallback), fontFamily).toBeGreaterThan(4);
+      return document.fonts.check(`50px ${family}`, t) && Math.abs(b.maxX - b.minX - face) <= 0.005 * face;
+    }, [fontFamily, text]);
+    drawnInk[fontFamily] = await previewInk(page, bgRgb, [255, 255, 255]);
+    const bounds = await page.evaluate(() => window.zanfora.state.layers[0].bounds);
+    expect(Math.abs(bounds.maxX - bounds.minX - advance), `${fontFamily} advance`).toBeLessThan(0.005 * advance);
+  }
+  // Each face's own glyphs, and those of the generic family it would fall back to.
+  const faceInk = {};
+  for (const [fontFamily] of families) faceInk[fontFamily] = await inkOf(page, `50px ${fontFamily}`, text);
+  const genericInk = {};
+  for (const generic of ['sans-serif', 'serif']) genericInk[generic] = await inkOf(page, `50px ${generic}`, text);
+
+  for (const [fontFamily, generic] of families) {
+    const own = faceInk[fontFamily];
+    const rivals = [[generic, genericInk[generic]],
+      ...families.filter(([other]) => other !== fontFamily).map(([other]) => [other, faceInk[other]])];
+    // The face is no other face: not its fallback (a face that silently falls back draws exactly its
+    // fallback's glyphs) and not another offered family (a stylesheet serving one family's files
+    // under another's name).
+    for (const [name, ink] of rivals) {
+      expect(inkDistance(own, ink), `${fontFamily} against ${name}`).toBeGreaterThan(0.2);
+    }
+    // The preview drew that face: its text is far nearer to the face than to any rival. (Not equal:
+    // the preview may take a glyph or two from another slice of the same face than a fresh canvas
+    // does, and a 1 to 2 px drift along the line costs up to 0.2 here; a rival costs 0.6 and more.)
+    const drawn = drawnInk[fontFamily];
+    const nearest = Math.min(...rivals.map(([, ink]) => inkDistance(drawn, ink)));
+    expect(inkDistance(drawn, own), `${fontFamily} in the preview`).toBeLessThan(nearest / 2);
   }
 });
 

@@ -1,5 +1,6 @@
 // The seven families a text layer can choose are really drawn in their own faces.
 import { test, expect } from '@playwright/test';
+import { inkOf, inkDistance } from './glyphs.js';
 
 const SAMPLE = 'Zanfora Thumbnail 2024 QWxyg';
 const FACES = [
@@ -32,16 +33,19 @@ test.beforeEach(async ({ page }) => {
   await page.goto('index.html');
 });
 
-test('each declared face loads and measures differently from the fallback', async ({ page }) => {
+test('each declared face loads and draws other glyphs than the fallback', async ({ page }) => {
   const widths = {};
   for (const [family, style, weight] of FACES) {
     const own = await measure(page, font(family, style, weight));
-    const fallback = await measure(page, font(generic(family), style, weight));
     const name = `${family} ${style} ${weight}`;
     expect(own.loaded, name).toBeGreaterThan(0);
     expect(own.allLoaded, name).toBe(true);
     expect(own.ready, name).toBe(true);
-    expect(Math.abs(own.width - fallback.width), name).toBeGreaterThan(1);
+    // A face that silently fell back would draw exactly the fallback's glyphs, whatever the machine's
+    // fallback is; widths alone can agree by chance.
+    const ownInk = await inkOf(page, font(family, style, weight), SAMPLE);
+    const fallbackInk = await inkOf(page, font(generic(family), style, weight), SAMPLE);
+    expect(inkDistance(ownInk, fallbackInk), name).toBeGreaterThan(0.2);
     widths[name] = own.width;
   }
   // The variable families apply the weight axis: their weights are distinct faces.
@@ -59,6 +63,7 @@ test('font matching picks the declared faces for undeclared requests', async ({ 
   ];
   for (const [asked, declared] of pairs) {
     expect((await measure(page, asked)).width, asked).toBeCloseTo((await measure(page, declared)).width, 3);
+    expect(inkDistance(await inkOf(page, asked, SAMPLE), await inkOf(page, declared, SAMPLE)), asked).toBeLessThan(0.01);
   }
 });
 
