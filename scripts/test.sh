@@ -19,6 +19,8 @@ run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
 # default project, the 24 presets and the 200 + 10 layer story, in both engines: at most 1 level apart.
 run "composition vs straightforward (Chromium)" node bench/pixel_compare.mjs
 run "composition vs straightforward (WebKitGTK)" node bench/pixel_compare.mjs --engine webkitgtk
+# As root: the Debian package installed with apt-get, started from its menu entry, then purged.
+run "Debian package (cpack, lintian, apt-get)" node --test tests/package/
 
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
