@@ -66,14 +66,18 @@
       if (!l.visible) continue;
       ctx.save();
       ctx.font = `${l.isItalic ? 'italic ' : ''}${l.isBold ? 'bold ' : ''}${l.fontSize}px ${l.fontFamily}`;
-      ctx.fillStyle = l.textColor; ctx.textAlign = 'center'; ctx.textBaseline = 'middle';
+      ctx.fillStyle = l.textColor; ctx.textAlign = 'center';
+      // The letters' height is the editor's own rule (its alphabetic-baseline offset from the font's
+      // metrics, or the engine's 'middle' where it has none), taken from the editor, not copied.
+      const shift = window.zanfora.middleToBaseline(l.fontFamily, l.fontSize);
+      ctx.textBaseline = shift === null ? 'middle' : 'alphabetic';
       const lines = String(l.text).split('\n');
       const lh = 1.3 * l.fontSize, total = lh * lines.length;
       const bx = e.width / 2 + l.posX, by = e.height / 2 - l.posY;
       let maxW = 0;
       lines.forEach((line, i) => {
         const y = by - total / 2 + i * lh + lh / 2;
-        ctx.fillText(line, bx, y);
+        ctx.fillText(line, bx, shift === null ? y : y + shift);
         const w = ctx.measureText(line).width;
         if (w > maxW) maxW = w;
         if (l.isUnderline) {

@@ -6,6 +6,7 @@ import {
   initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, tScene, tCamera, tRenderer,
 } from './render/compositor.js';
 import { loadLayerFaces, requestMissingFace } from './ui/fonts.js';
+import { middleToBaseline } from './render/text.js';
 import * as actions from './ui/actions.js';
 import * as persistence from './ui/persistence.js';
 import * as presets from './ui/presets.js';
@@ -46,5 +47,5 @@ const started = document.fonts.ready.then(async () => {
 window.zanfora = {
   ...actions, ...persistence, ...presets,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide,
-  tScene, tCamera, tRenderer, started,
+  tScene, tCamera, tRenderer, started, middleToBaseline,
 };

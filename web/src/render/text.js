@@ -1,23 +1,63 @@
 // Layout and drawing of text layers on the preview's 2D context. The layout is pure so that the
 // figures (slots, underline, bounds) can be checked without a canvas.
+import { TYPO_METRICS } from './font_metrics.js';
+
+// The most characters of one layer's text that are laid out and drawn. Longer texts stay whole in
+// the layer (the record and the card keep them); only their first part reaches the preview, which
+// keeps every draw, and start-up with such a text, as quick as with a text of this length.
+export const LAYOUT_LIMIT = 10000;
 
 // "italic bold 80px 'Oswald', sans-serif": the order the canvas font shorthand expects.
 export function fontString(layer) {
   return `${layer.isItalic ? 'italic ' : ''}${layer.isBold ? 'bold ' : ''}${layer.fontSize}px ${layer.fontFamily}`;
 }
 
+// The part of a layer's text that is laid out: all of it up to LAYOUT_LIMIT characters, else the
+// first LAYOUT_LIMIT, never ending inside a surrogate pair.
+export function laidOutText(layer) {
+  const text = String(layer.text);
+  if (text.length <= LAYOUT_LIMIT) return text;
+  const code = text.charCodeAt(LAYOUT_LIMIT - 1);
+  return text.slice(0, code >= 0xd800 && code <= 0xdbff ? LAYOUT_LIMIT - 1 : LAYOUT_LIMIT);
+}
+
+// "'Noto Sans JP', sans-serif" -> "Noto Sans JP": the family a layer's letters are drawn in.
+export function primaryFamily(fontFamily) {
+  return String(fontFamily).split(',')[0].trim().replace(/^(['"])(.*)\1$/, '$2');
+}
+
+// How far below a line's centre its alphabetic baseline lies, in pixels, or null for a family the
+// page has no metrics of. This is the reference engine's 'middle' baseline: the font's typographic
+// ascender and descender scaled so that together they are one font size (ascender rounded to 1/64
+// px), the centre halfway between them. Placing every line by its alphabetic baseline at this
+// distance puts the letters at the same height in every engine, whatever line metrics it reads.
+export function middleToBaseline(fontFamily, fontSize) {
+  if (!Object.hasOwn(TYPO_METRICS, primaryFamily(fontFamily))) return null;
+  const [ascender, descender] = TYPO_METRICS[primaryFamily(fontFamily)];
+  const size = Number(fontSize);
+  if (!Number.isFinite(size)) return null;
+  const em = Math.round(size * 64) / 64;
+  const ascent = Math.round((ascender * size * 64) / (ascender + descender)) / 64;
+  return (ascent - (em - ascent)) / 2;
+}
+
 // Every line, empty ones included, has a slot 1.3 x size high; the block of slots is centred on the
-// anchor. `width` and `height` are the canvas size.
+// anchor. `width` and `height` are the canvas size. Each line's `baseline` is where its alphabetic
+// baseline goes, or null where the engine's own 'middle' baseline has to place it at `y`.
 export function layoutText(layer, width, height) {
-  const lines = String(layer.text).split('\n');
+  const lines = laidOutText(layer).split('\n');
   const lineHeight = 1.3 * layer.fontSize;
   const totalHeight = lineHeight * lines.length;
   const baseX = width / 2 + layer.posX;
   const baseY = height / 2 - layer.posY;
   const top = baseY - totalHeight / 2;
+  const shift = middleToBaseline(layer.fontFamily, layer.fontSize);
   return {
     baseX, baseY, lineHeight, totalHeight,
-    lines: lines.map((text, i) => ({ text, y: top + i * lineHeight + lineHeight / 2 })),
+    lines: lines.map((text, i) => {
+      const y = top + i * lineHeight + lineHeight / 2;
+      return { text, y, baseline: shift === null ? null : y + shift };
+    }),
     underlineWidth: Math.max(1.5, 0.04 * layer.fontSize),
     underlineOffset: 0.4 * layer.fontSize,
   };
@@ -51,12 +91,12 @@ export function drawTextLayer(ctx, layer, width, height, { onFont, guide } = {})
   ctx.font = font;
   ctx.fillStyle = layer.textColor;
   ctx.textAlign = 'center';
-  ctx.textBaseline = 'middle';
-  if (onFont) onFont(font, layer.text);
   const layout = layoutText(layer, width, height);
+  if (onFont) onFont(font, laidOutText(layer));
   let maxLineWidth = 0;
   for (const line of layout.lines) {
-    ctx.fillText(line.text, layout.baseX, line.y);
+    ctx.textBaseline = line.baseline === null ? 'middle' : 'alphabetic';
+    ctx.fillText(line.text, layout.baseX, line.baseline === null ? line.y : line.baseline);
     const lineWidth = ctx.measureText(line.text).width;
     if (lineWidth > maxLineWidth) maxLineWidth = lineWidth;
     if (layer.isUnderline) {

@@ -2,7 +2,7 @@
 // that page elements use, and no element shows the layer fonts, so the compositor's faces are asked
 // for here: all of them before the first composition, and later any face a draw uses for the first
 // time, composing once more when it arrives. A draw itself never waits.
-import { fontString } from '../render/text.js';
+import { fontString, laidOutText } from '../render/text.js';
 import { drawThumbnail } from '../render/compositor.js';
 
 // For each font, the characters already asked for or found present. Which files a face needs
@@ -31,7 +31,7 @@ export function loadLayerFaces(layers) {
   const loads = [];
   for (const layer of layers) {
     const font = fontString(layer);
-    const text = String(layer.text);
+    const text = laidOutText(layer);
     if (!text) continue;
     freshCharacters(font, text);
     loads.push(document.fonts.load(font, text));
