@@ -12,6 +12,7 @@ import * as persistence from './ui/persistence.js';
 import * as presets from './ui/presets.js';
 import { renderLayerList, renderShapeList } from './ui/cards.js';
 import { attachControls } from './ui/controls.js';
+import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
 import { attachExport } from './ui/export.js';
 
@@ -26,6 +27,7 @@ Object.assign(state, defaultProject(), {
 });
 
 attachControls();
+followHostColourDialog();
 attachPointer();
 actions.attachHistoryButtons();
 persistence.attachPersistence();

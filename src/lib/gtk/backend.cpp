@@ -4,6 +4,7 @@
 #include "core/identity.hpp"
 #include "core/platform/profile.hpp"
 #include "gtk/bridge.hpp"
+#include "gtk/colour_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/notice.hpp"
@@ -117,6 +118,7 @@ public:
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
         keep_on_app_origin(view_);
+        run_colour_choosers(view_);
         // The driver ends a session by closing the view. In the application only the user closes the
         // window: a page's window.close() must not end the program.
         if (kAutomation) g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
