@@ -5,7 +5,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, realpathSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, realpathSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -93,10 +93,25 @@ test('the package: its files, fields and computed dependencies, clean for lintia
 });
 
 const notRoot = process.getuid() !== 0 && 'not root: the install test (apt-get install, start, purge) is skipped';
-const alreadyThere = !notRoot && installed() && 'zanfora is installed on this machine: the install test leaves it alone';
+
+// One install test at a time on a machine: the package is system-wide. The lock is held by a child
+// `flock` for as long as its standard input stays open, so it goes with this process however it ends.
+async function lockMachine() {
+  const holder = spawn('flock', ['-w', '900', '/tmp/zanfora-package-test.lock', '-c', 'echo locked; exec cat'],
+    { stdio: ['pipe', 'pipe', 'inherit'] });
+  const [data] = await Promise.race([once(holder.stdout, 'data'), once(holder, 'exit')]);
+  if (String(data).trim() !== 'locked') throw new Error('another install test held the machine for 15 minutes');
+  return () => { holder.stdin.end(); return once(holder, 'exit'); };
+}
 
 test('installed with apt-get, started from the desktop entry, composes the default project; purge removes every file',
-  { skip: notRoot || alreadyThere, timeout: 10 * 60 * 1000 }, async () => {
+  { skip: notRoot, timeout: 20 * 60 * 1000 }, async (t) => {
+    const unlock = await lockMachine();
+    t.after(unlock);
+    if (installed()) {
+      t.skip('zanfora is installed on this machine already: the install test leaves it alone');
+      return;
+    }
     const apt = (...args) => run('apt-get', ['-y', '-q', '-o', 'DPkg::Lock::Timeout=600', ...args],
       { env: { ...process.env, DEBIAN_FRONTEND: 'noninteractive' } });
     // A test stopped half-way still ends what it started and takes the package off the machine.
@@ -113,7 +128,7 @@ test('installed with apt-get, started from the desktop entry, composes the defau
     try {
       apt('install', '--no-install-recommends', deb);
       list = run('dpkg', ['-L', 'zanfora']).split('\n').filter(Boolean);
-      assert.deepEqual(list.filter((p) => FILES.includes(p)).sort(), FILES);
+      assert.deepEqual(list.filter((p) => !statSync(p).isDirectory()).sort(), FILES);
       await startFromMenuEntry();
     } finally {
       process.off('SIGINT', onSignal);
