@@ -15,6 +15,8 @@ import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
 import { attachExport } from './ui/export.js';
+import { attachKeyboard } from './ui/keyboard.js';
+import * as projectFile from './ui/projectfile.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -33,6 +35,8 @@ actions.attachHistoryButtons();
 persistence.attachPersistence();
 presets.attachPresetMenu();
 attachExport();
+attachKeyboard();
+projectFile.attachProjectFileDrop();
 
 const started = document.fonts.ready.then(async () => {
   if (!persistence.loadFromLocalStorage()) actions.saveHistory();
@@ -47,7 +51,7 @@ const started = document.fonts.ready.then(async () => {
 
 // For tests and benchmarks only; nothing in the page reads it.
 window.zanfora = {
-  ...actions, ...persistence, ...presets,
+  ...actions, ...persistence, ...presets, ...projectFile,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide,
   tScene, tCamera, tRenderer, started, middleToBaseline,
 };

@@ -2,6 +2,7 @@
 // and the effective canvas settings read from the field texts. Pure: no DOM, no drawing.
 // `doc` is any object with `layers`, `shapes`, `activeLayerType` and `activeLayerId`.
 import { readWholeNumber } from './numbers.js';
+import { movedPosition } from './drag.js';
 
 // The canvas-settings field texts at page start.
 export const DEFAULT_FIELDS = Object.freeze({
@@ -92,6 +93,32 @@ export function deleteShape(doc, id) {
   if (doc.activeLayerType === 'shape' && doc.activeLayerId === id) {
     doc.activeLayerId = doc.shapes.length > 0 ? doc.shapes[0].id : 1;
   }
+  return true;
+}
+
+// The selected layer, or null when the selection names none (a graphic selection with no shapes).
+export function selectedLayer(doc) {
+  const list = doc.activeLayerType === 'shape' ? doc.shapes : doc.layers;
+  return list.find((entry) => entry.id === doc.activeLayerId) ?? null;
+}
+
+// A copy of the selected layer with the next free id, appended to its list and selected.
+export function duplicateLayer(doc) {
+  const original = selectedLayer(doc);
+  if (!original) return false;
+  const list = doc.activeLayerType === 'shape' ? doc.shapes : doc.layers;
+  const copy = { ...deepCopy(original), id: nextId(list) };
+  list.push(copy);
+  doc.activeLayerId = copy.id;
+  return true;
+}
+
+// Shifts the selected layer by (dx, dy) canvas pixels, y up as the positions are kept, rounded as
+// one move of a drag is.
+export function nudgeLayer(doc, dx, dy) {
+  const layer = selectedLayer(doc);
+  if (!layer) return false;
+  Object.assign(layer, movedPosition(layer, dx, -dy));
   return true;
 }
 

@@ -8,6 +8,7 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields, writeCanvasFields } from './dom.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveToLocalStorage } from './persistence.js';
+import { revealSelectedCard } from './reveal.js';
 
 function rebuildBothLists() {
   renderLayerList();
@@ -63,6 +64,7 @@ export function toggleShapeVisibility(id, event) {
 export function addTextLayerAction() {
   documentOps.addTextLayer(state);
   rebuildBothLists();
+  revealSelectedCard();
   drawThumbnail();
   saveHistory();
 }
@@ -70,8 +72,23 @@ export function addTextLayerAction() {
 export function addShapeLayerAction(kind) {
   if (!documentOps.addShapeLayer(state, kind)) return; // the menu's placeholder adds nothing
   rebuildBothLists();
+  revealSelectedCard();
   drawThumbnail();
   saveHistory();
+}
+
+export function duplicateLayerAction() {
+  if (!documentOps.duplicateLayer(state)) return;
+  rebuildBothLists();
+  revealSelectedCard();
+  drawThumbnail();
+  saveHistory();
+}
+
+// The selected layer goes as its card's delete button takes it.
+export function deleteSelectedLayer() {
+  if (state.activeLayerType === 'shape') deleteShape(state.activeLayerId);
+  else deleteLayer(state.activeLayerId);
 }
 
 export function saveHistory() {

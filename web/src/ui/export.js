@@ -9,7 +9,7 @@ export function exportFileName(fieldText, extension) {
   return `${fieldText.trim() || 'thumbnail'}.${extension}`;
 }
 
-function download(url, name) {
+export function download(url, name) {
   const link = document.createElement('a');
   link.download = name;
   link.href = url;

@@ -34,10 +34,15 @@ export function saveToLocalStorage() {
 export function loadFromLocalStorage() {
   const saved = readSavedProject(storage(), warn);
   if (!saved) return false;
+  takeOverSaved(saved);
+  return true;
+}
+
+// Puts the values read from a saved record ({doc, history, fields}) into the page, over what it holds.
+export function takeOverSaved(saved) {
   Object.assign(state, saved.doc, saved.history);
   for (const [id, value] of Object.entries(saved.fields)) el(id).value = value;
   if ('bgColor' in saved.fields) el('bgColorText').value = saved.fields.bgColor;
-  return true;
 }
 
 export function attachPersistence() {

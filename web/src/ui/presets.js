@@ -6,6 +6,7 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, writeCanvasFields } from './dom.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveHistory } from './actions.js';
+import { revealSelectedCard } from './reveal.js';
 
 const APPLY_QUESTION = 'プリセットを適用しますか？現在の編集内容は上書きされます。';
 
@@ -52,6 +53,7 @@ function applyPreset(preset) {
   state.activeLayerId = state.layers[0].id;
   renderLayerList();
   renderShapeList();
+  revealSelectedCard();
   drawThumbnail();
   saveHistory();
 }

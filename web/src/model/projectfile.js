@@ -1,0 +1,41 @@
+// Project files (NAME.zanfora): the saved record's text in a file of its own. Reading one follows the
+// saved record's reading rules; this part only decides whether a file is a project at all and says
+// why not. Pure: text in, values or a reason out.
+import { STORAGE_KEY, readSavedProject } from './saved.js';
+
+export const PROJECT_EXTENSION = 'zanfora';
+// Far above any record the web view's storage can hold (about 5 M characters), far below what
+// would hurt to read.
+export const MAX_PROJECT_FILE_BYTES = 32 * 1024 * 1024;
+
+const RECORD_KEYS = [
+  'layers', 'shapes', 'activeLayerType', 'activeLayerId', 'historyStack', 'historyIndex',
+  'canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName',
+];
+
+export function projectFileText(record) {
+  return JSON.stringify(record);
+}
+
+export function tooLargeReason(name, bytes) {
+  return bytes > MAX_PROJECT_FILE_BYTES
+    ? `Not opened: ${name} is larger than ${MAX_PROJECT_FILE_BYTES / (1024 * 1024)} MB, so it is no project file.`
+    : null;
+}
+
+// -> {saved: {doc, history, fields}} as readSavedProject gives them, or {reason: text for the user}.
+export function readProjectFile(name, text) {
+  let record;
+  try {
+    record = JSON.parse(text);
+  } catch {
+    return { reason: `Not opened: ${name} is not a project file (its content is not JSON).` };
+  }
+  const isObject = record !== null && typeof record === 'object' && !Array.isArray(record);
+  if (!isObject || !RECORD_KEYS.some((key) => Object.hasOwn(record, key))) {
+    return { reason: `Not opened: ${name} is not a project file (it holds no saved project).` };
+  }
+  const saved = readSavedProject({ getItem: (key) => (key === STORAGE_KEY ? text : null) }, () => {});
+  if (!saved) return { reason: `Not opened: ${name} is not a project file (its record cannot be read).` };
+  return { saved };
+}

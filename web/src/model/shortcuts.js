@@ -1,0 +1,63 @@
+// The editor's keyboard shortcuts as a table from key presses to commands. Pure: `press` is anything
+// shaped like a KeyboardEvent ({key, code, ctrlKey, shiftKey, altKey, metaKey}).
+
+export const NUDGE_STEP = 1;
+export const NUDGE_STEP_LARGE = 10;
+
+// Canvas directions with y up, as the layer positions are kept: ArrowUp raises the layer.
+const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
+
+// The letter a press stands for: the typed key on Latin layouts, else the physical key, so that
+// Ctrl+Z stays undo on layouts whose Z key types another script.
+function letterOf(press) {
+  const key = String(press.key ?? '');
+  if (/^[a-z]$/i.test(key)) return key.toLowerCase();
+  const code = String(press.code ?? '');
+  return /^Key[A-Z]$/.test(code) ? code.slice(3).toLowerCase() : '';
+}
+
+// The command of a press, or null: {name} and, for nudges, {dx, dy} in canvas pixels (y up).
+export function shortcutOf(press) {
+  const ctrl = Boolean(press.ctrlKey || press.metaKey);
+  const shift = Boolean(press.shiftKey);
+  const alt = Boolean(press.altKey);
+  if (alt) return null;
+  const key = String(press.key ?? '');
+  if (key === 'F1' && !ctrl) return { name: 'help' };
+  if (ctrl) {
+    if (key === '/' || press.code === 'Slash') return shift ? null : { name: 'help' };
+    const letter = letterOf(press);
+    if (letter === 'z') return { name: shift ? 'redo' : 'undo' };
+    if (shift) return letter === 'e' ? { name: 'exportWebp' } : null;
+    return {
+      y: { name: 'redo' }, d: { name: 'duplicate' }, e: { name: 'exportPng' },
+      s: { name: 'save' }, o: { name: 'open' },
+    }[letter] ?? null;
+  }
+  if (key === 'Delete' || key === 'Backspace') return shift ? null : { name: 'delete' };
+  if (key === 'Escape') return { name: 'close' };
+  if (key in ARROWS) {
+    const step = shift ? NUDGE_STEP_LARGE : NUDGE_STEP;
+    const [dx, dy] = ARROWS[key];
+    return { name: 'nudge', dx: dx * step, dy: dy * step };
+  }
+  return null;
+}
+
+export const isArrowKey = (key) => key in ARROWS;
+
+// The keys and their meaning, in the order the help panel and the README list them.
+export const SHORTCUT_LIST = [
+  ['Ctrl+Z', 'Undo'],
+  ['Ctrl+Shift+Z / Ctrl+Y', 'Redo'],
+  ['Delete / Backspace', 'Delete the selected layer'],
+  ['Arrow keys', 'Move the selected layer by 1 px'],
+  ['Shift+Arrow keys', 'Move the selected layer by 10 px'],
+  ['Ctrl+D', 'Duplicate the selected layer'],
+  ['Ctrl+Shift+E', 'Export WebP'],
+  ['Ctrl+E', 'Export PNG'],
+  ['Ctrl+S', 'Save the project as a .zanfora file in Downloads'],
+  ['Ctrl+O', 'Open a .zanfora project file (or drop one on the window)'],
+  ['F1 / Ctrl+/', 'Show or hide this list'],
+  ['Escape', 'Close this list'],
+];

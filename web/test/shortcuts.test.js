@@ -1,0 +1,75 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { shortcutOf } from '../src/model/shortcuts.js';
+import { defaultProject, duplicateLayer, nudgeLayer, selectedLayer } from '../src/model/document.js';
+import { readProjectFile, tooLargeReason, MAX_PROJECT_FILE_BYTES } from '../src/model/projectfile.js';
+
+const key = (k, mods = {}) => ({ key: k, code: '', ctrlKey: false, shiftKey: false, altKey: false, metaKey: false, ...mods });
+const ctrl = { ctrlKey: true };
+
+test('key presses map to their commands', () => {
+  const cases = [
+    [key('z', ctrl), { name: 'undo' }],
+    [key('Z', { ctrlKey: true, shiftKey: true }), { name: 'redo' }],
+    [key('y', ctrl), { name: 'redo' }],
+    [key('Delete'), { name: 'delete' }],
+    [key('Backspace'), { name: 'delete' }],
+    [key('ArrowUp'), { name: 'nudge', dx: 0, dy: 1 }],
+    [key('ArrowDown', { shiftKey: true }), { name: 'nudge', dx: 0, dy: -10 }],
+    [key('ArrowLeft'), { name: 'nudge', dx: -1, dy: 0 }],
+    [key('ArrowRight', { shiftKey: true }), { name: 'nudge', dx: 10, dy: 0 }],
+    [key('d', ctrl), { name: 'duplicate' }],
+    [key('E', { ctrlKey: true, shiftKey: true }), { name: 'exportWebp' }],
+    [key('e', ctrl), { name: 'exportPng' }],
+    [key('s', ctrl), { name: 'save' }],
+    [key('o', ctrl), { name: 'open' }],
+    [key('F1'), { name: 'help' }],
+    [key('/', ctrl), { name: 'help' }],
+    [key('Escape'), { name: 'close' }],
+    // The physical key where the layout types another script.
+    [{ ...key('я', ctrl), code: 'KeyZ' }, { name: 'undo' }],
+    // Not shortcuts: plain letters, Alt chords, other Ctrl chords, arrows with Ctrl.
+    [key('z'), null], [key('z', { ctrlKey: true, altKey: true }), null], [key('r', ctrl), null],
+    [key('ArrowUp', ctrl), null], [key('ArrowLeft', { altKey: true }), null], [key('F5'), null],
+    [key('d', { ctrlKey: true, shiftKey: true }), null],
+  ];
+  for (const [press, expected] of cases) assert.deepEqual(shortcutOf(press), expected, JSON.stringify(press));
+});
+
+test('duplicate appends a copy with the next free id and selects it', () => {
+  const doc = defaultProject();
+  doc.activeLayerType = 'shape';
+  doc.activeLayerId = 1;
+  assert.equal(duplicateLayer(doc), true);
+  assert.deepEqual(doc.shapes.map((s) => s.id), [1, 2, 3]);
+  assert.deepEqual({ ...doc.shapes[2], id: 1 }, doc.shapes[0]);
+  assert.notEqual(doc.shapes[2], doc.shapes[0]);
+  assert.equal(doc.activeLayerId, 3);
+  doc.shapes = [];
+  assert.equal(duplicateLayer(doc), false);
+});
+
+test('a nudge moves the selected layer with y up, rounded like a drag move', () => {
+  const doc = defaultProject();
+  nudgeLayer(doc, 10, 1);
+  assert.deepEqual([selectedLayer(doc).posX, selectedLayer(doc).posY], [10, -39]);
+  doc.activeLayerType = 'shape';
+  doc.activeLayerId = 9;
+  assert.equal(nudgeLayer(doc, 1, 1), false);
+});
+
+test('project files: the saved record is read; anything else says why', () => {
+  const record = { layers: [{ id: 4 }], historyStack: [], historyIndex: 0, fileName: 'poster', canvasWidth: '' };
+  const { saved } = readProjectFile('a.zanfora', JSON.stringify(record));
+  assert.deepEqual(saved.doc, { layers: [{ id: 4 }] });
+  assert.deepEqual(saved.history, { historyStack: [], historyIndex: 0 });
+  assert.deepEqual(saved.fields, { fileName: 'poster' });
+  for (const [text, why] of [['{', 'not JSON'], ['', 'not JSON'], ['"x"', 'no saved project'], ['[]', 'no saved project'],
+    ['null', 'no saved project'], ['7', 'no saved project'], ['{"other":1}', 'no saved project']]) {
+    const { reason, saved: none } = readProjectFile('b.zanfora', text);
+    assert.equal(none, undefined);
+    assert.match(reason, new RegExp(`^Not opened: b\\.zanfora is not a project file \\(.*${why}`), text);
+  }
+  assert.equal(tooLargeReason('c.zanfora', MAX_PROJECT_FILE_BYTES), null);
+  assert.match(tooLargeReason('c.zanfora', MAX_PROJECT_FILE_BYTES + 1), /c\.zanfora is larger than 32 MB/);
+});
