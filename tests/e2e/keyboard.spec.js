@@ -3,7 +3,7 @@
 import { readFile } from 'node:fs/promises';
 import { test, expect } from '@playwright/test';
 import { openEditor } from './helpers.js';
-import { KEYBOARD_CASES, documentSummary } from '../shared/keyboard-cases.mjs';
+import { KEYBOARD_CASES, documentSummary } from '../cases/keyboard.mjs';
 
 async function focusOn(page, id) {
   await page.evaluate((target) => {
