@@ -86,6 +86,8 @@ test('the package: its files, fields and computed dependencies, clean for lintia
   assert.match(xml, new RegExp(`<launchable type="desktop-id">${ID}.desktop</launchable>`));
   assert.match(xml, new RegExp(`<release version="${VERSION.replace(/\./g, '\\.')}" date="\\d{4}-\\d\\d-\\d\\d"/>`));
   assert.doesNotMatch(run('appstreamcli', ['validate', '--no-net', '--no-color', metainfo]), /^[EW]: /m);
+  // The tree as a whole: the metadata's launchable entry and its icons are where it says.
+  assert.doesNotMatch(run('appstreamcli', ['validate-tree', '--no-net', '--no-color', root]), /^[EW]: /m);
   // lintian exits non-zero when it finds an error.
   const report = spawnSync('lintian', ['--no-tag-display-limit', deb], { encoding: 'utf8' });
   assert.equal(report.status, 0, report.stdout + report.stderr);
