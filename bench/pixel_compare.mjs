@@ -1,6 +1,6 @@
 // Pixel comparison of the editor's composition against the straightforward path (bench/page/
-// straight.js) on the default project, the 24 design presets and the 200 + 10 layer story scene.
-// Fails when any channel of any pixel differs by more than 1 level.
+// straight.js) and against the floor (bench/page/floor.mjs) on the default project, the 24 design
+// presets and the 200 + 10 layer story scene. Fails when any channel of any pixel differs at all.
 // Usage: node bench/pixel_compare.mjs [--engine chromium|webkitgtk] [--build DIR] [--dist DIR]
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -18,10 +18,11 @@ const scenes = [defaultScene(), ...presetScenes(), bigScene()];
 async function compare(prog) {
   const rows = await pixels(prog, scenes);
   let bad = 0;
+  const part = (name, d) => `${name} max ${d.max}, channels differing ${d.over}${d.at ? ` (first at ${d.at})` : ''}${d.note ? ` ${d.note}` : ''}`;
   for (const r of rows) {
-    const ok = r.max <= 1;
+    const ok = r.straight.max === 0 && r.floor.max === 0;
     if (!ok) bad++;
-    console.log(`${ok ? 'ok    ' : 'DIFFER'}  ${r.scene.padEnd(26)} ${r.width}x${r.height}  max ${r.max}  channels > 1: ${r.over}${r.at ? `  first at ${r.at}` : ''}`);
+    console.log(`${ok ? 'ok    ' : 'DIFFER'}  ${r.scene.padEnd(26)} ${r.width}x${r.height}  ${part('straight', r.straight)};  ${part('floor', r.floor)}`);
   }
   return bad;
 }
@@ -37,5 +38,5 @@ if (engine === 'chromium') {
     try { await p.run('window.zanfora.started'); await p.injectBench(); bad = await compare(p); } finally { await p.close(); }
   } finally { await x.stop(); }
 }
-console.log(bad ? `${bad} scene(s) differ by more than 1 level` : `all ${scenes.length} scenes within 1 level (${engine})`);
+console.log(bad ? `${bad} scene(s) differ` : `all ${scenes.length} scenes identical (0 levels) to both references (${engine})`);
 process.exitCode = bad ? 1 : 0;

@@ -27,7 +27,7 @@ const want = (s) => !only || only.has(s);
 
 const N = smoke
   ? { compose: 3, drag: 5, commitIters: 2, commitSizes: [10, 100], starts: 1, dragMoves: 20 }
-  : { compose: 60, drag: 200, commitIters: 15, commitSizes: [10, 100, 1000, 5000], starts: 6, dragMoves: 1000 };
+  : { compose: 72, drag: 200, commitIters: 15, commitSizes: [10, 100, 1000, 5000], starts: 6, dragMoves: 1000 };
 const APP = join(buildDir, 'zanfora-automation');
 const BARE = join(buildDir, 'bench', 'zanfora_bare_window');
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));

@@ -1,18 +1,20 @@
 // The page measurements, the same in every engine: `prog.run(expr)` evaluates in the page.
 import { summary } from './stats.mjs';
 
-const KINDS = ['editor', 'straight', 'bare', 'konva'];
+const KINDS = ['editor', 'floor', 'straight', 'bare', 'konva'];
 const js = (v) => JSON.stringify(v);
 
 const stat = (r) => ({ ...summary(r.samples), loopMs: r.loopMs });
 
-// Median and p95 of one draw of each contender for each scene.
+// Median and p95 of one draw of each contender for each scene, the contenders interleaved.
 export async function composition(prog, scenes, n) {
   const out = {};
   for (const scene of scenes) {
     await prog.run(`zb.fontsFor(${js(scene)})`);
-    out[scene.name] = {};
-    for (const kind of KINDS) out[scene.name][kind] = stat(await prog.run(`zb.compose(${js(kind)}, ${js(scene)}, ${n})`));
+    const r = await prog.run(`zb.composeAll(${js(KINDS)}, ${js(scene)}, ${n})`);
+    const row = Object.fromEntries(KINDS.map((k) => [k, stat(r[k])]));
+    row.editorOverFloor = { loopMean: row.editor.loopMs / row.floor.loopMs, median: row.editor.median / row.floor.median };
+    out[scene.name] = row;
   }
   return out;
 }
@@ -35,7 +37,7 @@ export async function commit(prog, scene, sizes, iters) {
   }));
 }
 
-// Pixels of the editor against the straightforward path, one row per scene.
+// Pixels of the editor against the straightforward path and the floor, one row per scene.
 export async function pixels(prog, scenes) {
   const rows = [];
   for (const scene of scenes) {
@@ -43,4 +45,14 @@ export async function pixels(prog, scenes) {
     rows.push({ scene: scene.name, ...(await prog.run(`zb.compare(${js(scene)})`)) });
   }
   return rows;
+}
+
+// NEW on projects of each size in `sizes` text layers: per click, the handler alone and the
+// handler with the page laid out again.
+export async function growth(prog, scene, sizes, clicks) {
+  await prog.run(`zb.fontsFor(${js(scene)})`);
+  const rows = await prog.run(`zb.growth(${js(scene)}, ${js(sizes)}, ${clicks})`);
+  return rows.map((r) => ({
+    layers: r.layers, snapshots: r.snapshots, chars: r.chars, handler: summary(r.handler), laidOut: summary(r.laidOut),
+  }));
 }

@@ -19,6 +19,13 @@ export function report(r) {
         `straight ${f(c.straight.median)} / ${f(c.straight.p95)}`, f(x), big ? 'report' : '<= 0.30', big ? '' : check(x, '<=', 0.3)]);
       rows.push([`${engine} draw ${scene}: loop mean ms`, f(c.editor.loopMs), `limit ${f(c.bare.loopMs)}`, f(c.editor.loopMs / c.bare.loopMs), 'report', '']);
       rows.push(['', '', `konva ${f(c.konva.loopMs)}`, f(c.editor.loopMs / c.konva.loopMs), 'report', '']);
+      if (c.floor) {
+        // The editor against the same modules with the meshes kept: what the per-draw rebuild costs.
+        const target = big ? 1.08 : 1.05;
+        const fx = c.editor.loopMs / c.floor.loopMs;
+        rows.push([`${engine} draw ${scene}: editor / floor, loop mean ms`, f(c.editor.loopMs), `floor ${f(c.floor.loopMs)} (median ${f(c.editor.median)} / ${f(c.floor.median)})`,
+          f(fx), `<= ${target.toFixed(2)}`, check(fx, '<=', target)]);
+      }
     }
     const d = e.drag;
     const dx = d ? d.editor.p95 / d.straight.median : NaN;

@@ -37,7 +37,7 @@
     });
   };
 
-  let straight = null, bare = null;
+  let straight = null, bare = null, floor = null;
   const makers = {
     editor(scene) {
       zb.applyToEditor(scene);
@@ -53,6 +53,11 @@
     },
     konva(scene) {
       return zb.createKonva(host(), scene);
+    },
+    floor(scene) {
+      floor = floor || zb.createFloor(host());
+      floor.prepare(scene);
+      return { canvas: floor.canvas, draw: () => floor.draw(), destroy: () => floor.release() };
     },
   };
 
@@ -79,6 +84,38 @@
     const loopMs = (now() - t0) / n;
     if (c.destroy) c.destroy();
     return { samples, loopMs };
+  };
+
+  // Every contender drawing one scene n times, interleaved: rounds of `block` draws each, the
+  // contenders taking turns at going first, so that a slow spell of a loaded machine falls on all
+  // of them alike. Each block ends by draining the contender's queued work, inside its clock.
+  // The editor is made last: the other contenders must not change its scene.
+  zb.composeAll = (kinds, scene, n, block = 6, warm = 5) => {
+    const order = [...kinds.filter((k) => k !== 'editor'), ...kinds.filter((k) => k === 'editor')];
+    const made = Object.fromEntries(order.map((k) => [k, makers[k](scene)]));
+    const out = {};
+    for (const k of kinds) {
+      for (let i = 0; i < warm; i++) made[k].draw(i);
+      drain(made[k].canvas);
+      out[k] = { samples: [], total: 0 };
+    }
+    const rounds = Math.ceil(n / block);
+    for (let r = 0; r < rounds; r++) {
+      for (let j = 0; j < kinds.length; j++) {
+        const k = kinds[(r + j) % kinds.length];
+        const c = made[k], o = out[k];
+        const t0 = now();
+        for (let i = 0; i < block; i++) {
+          const a = now();
+          c.draw(i);
+          o.samples.push(now() - a);
+        }
+        drain(c.canvas);
+        o.total += now() - t0;
+      }
+    }
+    for (const k of kinds) if (made[k].destroy) made[k].destroy();
+    return Object.fromEntries(kinds.map((k) => [k, { samples: out[k].samples, loopMs: out[k].total / out[k].samples.length }]));
   };
 
   // The last visible graphic layer is the one a press on its anchor picks (last entry first).
@@ -192,28 +229,85 @@
     return out;
   };
 
-  // Pixels of the editor's composition against the straightforward one for one scene.
+  function difference(a, b, width) {
+    let max = 0, over = 0, firstOver = -1;
+    for (let i = 0; i < a.length; i++) {
+      const d = Math.abs(a[i] - b[i]);
+      if (d > max) max = d;
+      if (d > 0) { over++; if (firstOver < 0) firstOver = i >> 2; }
+    }
+    const at = firstOver < 0 ? null : [firstOver % width, Math.floor(firstOver / width)];
+    return { max, over, at };
+  }
+
+  // The cost of NEW as the project grows: a project of n text layers with the history that n
+  // clicks of NEW leave (the last snapshots, as many as the storage quota keeps), then `clicks`
+  // clicks of the NEW button, each timed to the end of its handler (add, card rebuild, redraw,
+  // record, write) and to the page laid out again. The layers are copies of the one NEW makes.
+  zb.growth = (scene, sizes, clicks, keep = 60) => {
+    const z = editor(), st = z.state;
+    const button = byId('addLayerBtn');
+    const out = [];
+    for (const n of sizes) {
+      localStorage.removeItem('zanforaState');
+      zb.applyToEditor(scene);
+      st.historyStack = []; st.historyIndex = -1;
+      button.click();
+      const made = copy(st.layers[st.layers.length - 1]);
+      delete made.bounds;
+      const layers = copy(scene.layers);
+      while (layers.length < n) layers.push({ ...copy(made), id: layers.length + 1 });
+      const f = z.readFields();
+      const snapshotOf = (k) => ({
+        layers: copy(layers.slice(0, k)), shapes: copy(scene.shapes), activeLayerType: 'text',
+        activeLayerId: layers[k - 1].id, canvasWidth: f.canvasWidth, canvasHeight: f.canvasHeight,
+        bgColor: f.bgColor, gridDivX: f.gridDivX, gridDivY: f.gridDivY,
+      });
+      st.layers = copy(layers);
+      st.historyStack = [];
+      for (let k = Math.max(1, n - keep + 1); k <= n; k++) st.historyStack.push(snapshotOf(k));
+      st.historyIndex = st.historyStack.length - 1;
+      z.saveToLocalStorage(); // trims the history to what the quota holds, as the clicks before did
+      z.setActiveLayer('text', layers[n - 1].id);
+      void document.body.offsetHeight;
+      const handler = [], laidOut = [];
+      for (let i = 0; i < clicks; i++) {
+        const a = now();
+        button.click();
+        const b = now();
+        void document.body.offsetHeight;
+        handler.push(b - a);
+        laidOut.push(now() - a);
+      }
+      out.push({ layers: n, snapshots: st.historyStack.length, chars: (localStorage.getItem('zanforaState') || '').length, handler, laidOut });
+    }
+    return out;
+  };
+
+  // Pixels of the editor's composition against the straightforward one and against the floor, for
+  // one scene. `over` counts the channels that differ at all.
   zb.compare = (scene) => {
     const z = editor();
     zb.applyToEditor(scene);
     z.drawThumbnail();
     const ec = byId('thumbnailCanvas');
     const a = ec.getContext('2d').getImageData(0, 0, ec.width, ec.height).data;
+    const result = { width: ec.width, height: ec.height };
     straight = straight || zb.createStraight(host());
     straight.draw(scene);
-    const sc = straight.canvas;
-    if (sc.width !== ec.width || sc.height !== ec.height) {
-      return { width: ec.width, height: ec.height, max: 255, over: -1, note: `size ${sc.width}x${sc.height}` };
+    floor = floor || zb.createFloor(host());
+    floor.prepare(scene);
+    floor.draw();
+    for (const [name, c] of [['straight', straight], ['floor', floor]]) {
+      const cv = c.canvas;
+      if (cv.width !== ec.width || cv.height !== ec.height) {
+        result[name] = { max: 255, over: -1, note: `size ${cv.width}x${cv.height}` };
+        continue;
+      }
+      result[name] = difference(a, c.ctx.getImageData(0, 0, cv.width, cv.height).data, ec.width);
     }
-    const b = straight.ctx.getImageData(0, 0, sc.width, sc.height).data;
-    let max = 0, over = 0, firstOver = -1;
-    for (let i = 0; i < a.length; i++) {
-      const d = Math.abs(a[i] - b[i]);
-      if (d > max) max = d;
-      if (d > 1) { over++; if (firstOver < 0) firstOver = i >> 2; }
-    }
-    const at = firstOver < 0 ? null : [firstOver % ec.width, Math.floor(firstOver / ec.width)];
-    return { width: ec.width, height: ec.height, max, over, at };
+    floor.release();
+    return result;
   };
 
   // Marks the first composition once it has happened: the first draw writes `bounds`.
