@@ -104,13 +104,35 @@ test.describe('graphic layers', () => {
     expectColour(greenOnly, blend(green, BG, 0.85), 2, 'other layer');
   });
 
-  test('a hidden layer draws nothing but keeps its depth slot', async ({ page }) => {
+  test('a hidden layer draws nothing but keeps its stacking slot', async ({ page }) => {
     await drawScene(page, {
       layers: [hiddenText],
       shapes: [shape('rect'), shape('circle', { id: 2, visible: false }), shape('ring', { id: 3, isFront: true }), shape('star', { id: 4 })],
     });
-    const depths = await page.evaluate(() => window.zanfora.tScene.children.map((m) => m.position.z));
-    expect(depths).toEqual([0, 10.02, 0.03]);
+    const order = await page.evaluate(() => window.zanfora.tScene.children.map((m) => m.renderOrder));
+    expect(order).toEqual([0, 2, 3]);
+  });
+
+  // Deep in a long list, a layer is still drawn, and over the layers before it, in both passes.
+  test('6,000 graphic layers: the last ones are drawn, in list order, behind and in front', async ({ page }) => {
+    const green = '#00ff00';
+    const filler = Array.from({ length: 5996 }, (_, i) => shape('rect', {
+      id: i + 1, radius: 1, posX: -500 + (i % 50), posY: 200 + Math.floor(i / 50) % 50, isFront: i % 2 === 1,
+    }));
+    const pair = (front, x, id) => [
+      shape('rect', { id, radius: 50, posX: x, isFront: front }),
+      shape('rect', { id: id + 1, radius: 50, posX: x + 50, color: green, isFront: front }),
+    ];
+    await drawScene(page, { layers: [hiddenText], shapes: [...filler, ...pair(false, -250, 5997), ...pair(true, 150, 5999)] });
+    const overlap = hexToRgb(green).map((c, i) => Math.round(c * 0.85 + onRed[i] * 0.15));
+    for (const [x, label] of [[-250, 'back'], [150, 'front']]) {
+      const [redOnly, both, greenOnly] = await readPixels(page, [[CX + x - 25, CY], [CX + x + 25, CY], [CX + x + 75, CY]]);
+      expectColour(redOnly, onRed, 2, `${label}: the earlier layer`);
+      expectColour(both, overlap, 2, `${label}: the later layer over the earlier one`);
+      expectColour(greenOnly, blend(green, BG, 0.85), 2, `${label}: the later layer`);
+    }
+    const [last] = await readPixels(page, [[CX - 500 + 45, CY - 200 - 49]]);
+    expect(last.slice(0, 3), 'the filler layers near the end of the list').not.toEqual(bgRgb);
   });
 
   test('drawing again with the same size starts from a blank canvas', async ({ page }) => {

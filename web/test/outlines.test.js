@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { outlineOf, fillsOf, depthOf, SEGMENTS } from '../src/render/outlines.js';
+import { outlineOf, fillsOf, SEGMENTS } from '../src/render/outlines.js';
 import { fontString, layoutText, boundsOf, textGuideBox } from '../src/render/text.js';
 
 const near = (actual, expected, message) => {
@@ -64,12 +64,6 @@ test('2D fills: one fan per turn of sweep, so overlapping turns blend again', ()
   const ring = fillsOf(outlineOf(shape('ring')))[0];
   assert.equal(ring.rule, 'evenodd');
   assert.deepEqual(ring.polygons.map((p) => p.length), [SEGMENTS + 1, SEGMENTS + 1]);
-});
-
-test('depth: front layers ahead of all back layers, list position within a pass', () => {
-  assert.equal(depthOf({ isFront: false }, 0), 0);
-  assert.equal(depthOf({ isFront: true }, 3), 10.03);
-  assert.ok(depthOf({ isFront: false }, 599) < depthOf({ isFront: true }, 0));
 });
 
 test('font string order', () => {

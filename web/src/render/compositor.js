@@ -42,6 +42,11 @@ export function initScene(previewCanvas, glCanvas) {
       canvas: threeCanvas, antialias: true, alpha: true, preserveDrawingBuffer: true,
       depth: false, stencil: false,
     });
+    // One clear per pass, inside its box: three.js would clear once more at the start of every
+    // render. Its own clear colour is transparent but the context starts from opaque black, so
+    // the colour is set before the first clear.
+    tRenderer.setClearColor(0x000000, 0);
+    tRenderer.autoClear = false;
   } catch {
     tRenderer = null;
   }
@@ -60,7 +65,7 @@ export function renderPrecisionGuide(x, y, w, h, color) {
 }
 
 // Replaces the meshes of the scene with one per visible graphic layer; hidden layers keep their
-// list position for the depth of the layers after them.
+// list position, which orders the meshes of a pass.
 export function buildThreeScene() {
   retired = retired.concat(tScene.children);
   tScene.clear();

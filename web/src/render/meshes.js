@@ -1,7 +1,7 @@
 // three.js meshes of the graphic layers, made from the shared outline descriptions.
-import { outlineOf, depthOf, OPACITY } from './outlines.js';
+import { outlineOf, OPACITY } from './outlines.js';
 
-function geometryOf(THREE, outline) {
+function shapedGeometryOf(THREE, outline) {
   switch (outline.kind) {
     case 'fan': return new THREE.CircleGeometry(outline.radius, outline.segments, outline.start, outline.sweep);
     case 'plane': return new THREE.PlaneGeometry(outline.width, outline.height);
@@ -18,8 +18,21 @@ function geometryOf(THREE, outline) {
   }
 }
 
+// The flat material reads positions only: normals and texture coordinates would be made, uploaded
+// and deleted at every draw for nothing.
+function geometryOf(THREE, outline) {
+  const geometry = shapedGeometryOf(THREE, outline);
+  if (geometry) {
+    geometry.deleteAttribute('normal');
+    geometry.deleteAttribute('uv');
+  }
+  return geometry;
+}
+
 // The mesh of one visible layer at list position `index`, or null for a kind that draws nothing.
-// The layer's front flag travels on the mesh so that each pass can pick its own.
+// The layer's front flag travels on the mesh so that each pass can pick its own. Within a pass the
+// list position is the stacking order (`renderOrder`, which three.js sorts by before depth), so every
+// mesh stays in the camera's depth range however long the list is.
 export function meshOf(THREE, shape, index) {
   const outline = outlineOf(shape);
   if (!outline) return null;
@@ -27,7 +40,8 @@ export function meshOf(THREE, shape, index) {
     color: shape.color, side: THREE.DoubleSide, transparent: true, opacity: OPACITY,
   });
   const mesh = new THREE.Mesh(geometryOf(THREE, outline), material);
-  mesh.position.set(shape.posX, shape.posY, depthOf(shape, index));
+  mesh.position.set(shape.posX, shape.posY, 0);
+  mesh.renderOrder = index;
   if (outline.rotation) mesh.rotation.z = outline.rotation;
   mesh.userData.isFront = Boolean(shape.isFront);
   return mesh;

@@ -99,9 +99,3 @@ export function fillsOf(outline) {
       return [];
   }
 }
-
-// Depth of a layer's mesh: the front flag puts it before every back layer, and within a pass the
-// list position orders it (hidden layers keep their position).
-export function depthOf(shape, index) {
-  return (shape.isFront ? 10 : 0) + index * 0.01;
-}

@@ -1,0 +1,35 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import * as THREE from 'three';
+import { meshOf } from '../src/render/meshes.js';
+
+const KINDS = ['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line'];
+const shape = (type, extra = {}) => ({
+  type, radius: 80, angle: 120, thick: 9, color: '#3b82f6', posX: 12, posY: -7, visible: true, isFront: false, ...extra,
+});
+
+test('a mesh holds positions and the index only, with the vertices three.js makes for the kind', () => {
+  const reference = {
+    circle: new THREE.CircleGeometry(80, 64), rect: new THREE.PlaneGeometry(160, 160),
+    sector: new THREE.CircleGeometry(80, 64, 0, (120 * Math.PI) / 180), ring: new THREE.RingGeometry(40, 80, 64),
+  };
+  for (const kind of KINDS) {
+    const mesh = meshOf(THREE, shape(kind), 0);
+    assert.deepEqual(Object.keys(mesh.geometry.attributes), ['position'], kind);
+    if (reference[kind]) {
+      assert.deepEqual(mesh.geometry.attributes.position.array, reference[kind].attributes.position.array, kind);
+      assert.deepEqual(mesh.geometry.index.array, reference[kind].index.array, kind);
+    }
+  }
+});
+
+test('the list position orders the meshes of a pass at any list length, all at one depth', () => {
+  for (const index of [0, 1, 3899, 4899, 5999, 100000]) {
+    for (const isFront of [false, true]) {
+      const mesh = meshOf(THREE, shape('circle', { isFront }), index);
+      assert.equal(mesh.renderOrder, index);
+      assert.equal(mesh.position.z, 0);
+      assert.equal(mesh.userData.isFront, isFront);
+    }
+  }
+});
