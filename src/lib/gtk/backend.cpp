@@ -3,6 +3,7 @@
 
 #include "core/identity.hpp"
 #include "core/platform/profile.hpp"
+#include "gtk/appearance.hpp"
 #include "gtk/bridge.hpp"
 #include "gtk/colour_chooser.hpp"
 #include "gtk/downloads.hpp"
@@ -89,6 +90,7 @@ public:
         auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", profile.data.c_str(),
                                                                   "base-cache-directory", profile.cache.c_str(),
                                                                   nullptr));
+        appearance_ = std::make_unique<Appearance>(gtk_settings_get_default());
         web_context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
         register_app_scheme(web_context_.get());
 
@@ -175,6 +177,7 @@ private:
 
     WindowServices services_;
     std::unique_ptr<Notice> notice_;  // widgets need the toolkit, so made with the window
+    std::unique_ptr<Appearance> appearance_;  // the desktop's colour scheme, followed while running
     Owned<WebKitWebContext> web_context_;
     GtkWidget* window_ = nullptr;     // owned by GTK's toplevel list until destroyed
     WebKitWebView* view_ = nullptr;   // owned by the window

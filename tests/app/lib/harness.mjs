@@ -159,10 +159,11 @@ export function makeHome() {
 }
 
 function childEnv(display, home) {
-  const env = { ...process.env, ...home.env, DISPLAY: display };
-  // Nothing of the developer's desktop session: no bus, no Wayland.
+  const env = { ...process.env, DISPLAY: display };
+  // Nothing of the developer's desktop session: no bus, no Wayland. A test may bring its own
+  // (home.env, e.g. a private session bus).
   for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XAUTHORITY', 'XDG_RUNTIME_DIR']) delete env[name];
-  return env;
+  return { ...env, ...home.env };
 }
 
 export async function startDriver(display, home) {
@@ -203,8 +204,11 @@ class AppRun {
   }
 }
 
-export async function startHost() {
+// `env`: variables the driver and the program get on top of the throwaway home's; a function of
+// the home when they name places in it.
+export async function startHost({ env = {} } = {}) {
   const home = makeHome();
+  Object.assign(home.env, typeof env === 'function' ? env(home) : env);
   let display;
   let driver;
   const runs = new Set();
@@ -244,9 +248,9 @@ export async function startHost() {
 }
 
 // A fresh host for the tests of one file: `const host = useHost(before, after)`.
-export function useHost(before, after) {
+export function useHost(before, after, options) {
   const holder = {};
-  before(async () => { Object.assign(holder, await startHost()); });
+  before(async () => { Object.assign(holder, await startHost(options)); });
   after(async () => { await holder.stop?.(); });
   return holder;
 }
