@@ -1,9 +1,19 @@
 // Browser tests of the built page in Debian's Chromium (never a downloaded browser).
 // Each run chooses its page folder and port: ZANFORA_DIST (default "dist") and
-// ZANFORA_E2E_PORT (default 4173), so several builds can be tested side by side.
+// ZANFORA_E2E_PORT (default: a port free when the run starts), so several builds can be
+// tested side by side.
+import { execFileSync } from 'node:child_process';
 import { defineConfig } from '@playwright/test';
 
-const port = Number(process.env.ZANFORA_E2E_PORT || 4173);
+// The runner reads this file first and its workers read it again with the runner's
+// environment: the port is chosen once, in the runner, and the workers inherit it.
+function freePort() {
+  const script = "const s = require('net').createServer().listen(0, '127.0.0.1', () => " +
+    '{ console.log(s.address().port); s.close(); });';
+  return Number(execFileSync(process.execPath, ['-e', script], { encoding: 'utf8' }).trim());
+}
+if (!process.env.ZANFORA_E2E_PORT) process.env.ZANFORA_E2E_PORT = String(freePort());
+const port = Number(process.env.ZANFORA_E2E_PORT);
 
 export default defineConfig({
   testDir: 'tests/e2e',

@@ -58,10 +58,16 @@ describe('the program', () => {
 
   test('the page scripts and fonts loaded from the packed set', async () => {
     const loaded = await app.session.executeAsync(async () => {
-      await document.fonts.ready;
-      return { three: typeof THREE, feather: typeof feather, fonts: [...document.fonts].length > 0 };
+      await window.zanfora.started;
+      // Faces that were fetched and decoded, not merely declared by the stylesheet: the two
+      // families of the default project's text layers.
+      const faces = [...document.fonts].filter((face) => face.status === 'loaded');
+      return { three: typeof THREE, feather: typeof feather,
+        families: [...new Set(faces.map((face) => face.family.replace(/["']/g, '')))].sort() };
     });
-    assert.deepEqual(loaded, { three: 'object', feather: 'object', fonts: true });
+    assert.equal(loaded.three, 'object');
+    assert.equal(loaded.feather, 'object');
+    for (const family of ['Noto Sans JP', 'Oswald']) assert.ok(loaded.families.includes(family), family);
   });
 
   test('answers greet and rejects bad calls with the exact texts', async () => {

@@ -30,6 +30,7 @@ describe('links', () => {
       { why: 'the export anchor', href: 'data:image/png;base64,AAAA', download: 'x.png', taken: false },
       { why: 'no address', target: '_blank', taken: false },
     ];
+    const start = host.home.openedUris().length;
     const verdicts = await app.session.execute((list) => {
       const stop = (event) => event.preventDefault();
       return list.map((c) => {
@@ -55,6 +56,19 @@ describe('links', () => {
     cases.forEach((c, i) => {
       assert.equal(verdicts[i], c.prevented ? 'prevented by the page' : c.taken, c.why);
     });
+    // Only the taken links reach the handler: the one the page handled itself stays with the page.
+    // The hand-overs are made in order, so once a link sent after all of them has arrived, the
+    // others have been decided too.
+    const last = 'https://example.com/last';
+    await app.session.execute((href) => {
+      const a = Object.assign(document.createElement('a'), { href, target: '_blank' });
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+    }, last);
+    await waitFor(() => host.home.openedUris().includes(last), 'the last link to reach the handler');
+    const taken = cases.filter((c) => c.taken).map((c) => new URL(c.href).href);
+    assert.deepEqual(host.home.openedUris().slice(start).sort(), [...taken, last].sort());
   });
 
   test('real clicks, same-frame links and window.open reach the system handler; the page stays', async () => {
@@ -97,6 +111,32 @@ describe('links', () => {
     assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/after']);
     assert.equal(await session.url(), START_URL);
     assert.equal(await session.execute(() => typeof window.__HOST__), 'object');
+  });
+
+  test('another host of the app scheme is refused, though the web view would load it', async () => {
+    // WebKit itself refuses file: from the app origin; a zanfora:// address of another host it would
+    // load (the scheme handler serves any host), so only the program's own policy keeps the page here.
+    const { session } = app;
+    await session.execute(() => {
+      window.stayed = true;
+      sessionStorage.removeItem('left for');
+      addEventListener('beforeunload', () => sessionStorage.setItem('left for', location.href));
+    });
+    await session.execute(() => { location.href = 'zanfora://other/index.html'; });
+    // A window opened afterwards is decided after that navigation: once it reaches the handler,
+    // the navigation has been decided too.
+    const marker = 'https://example.com/decided';
+    await session.execute((u) => {
+      const button = document.body.appendChild(document.createElement('button'));
+      button.id = 't-decided';
+      button.onclick = () => window.open(u);
+      Object.assign(button.style, { position: 'fixed', left: '10px', top: '10px', zIndex: 99999, display: 'block' });
+      button.textContent = 'later';
+    }, marker);
+    await session.click(await session.findElement('#t-decided'));
+    await waitFor(() => host.home.openedUris().includes(marker), 'the later window to reach the handler');
+    assert.equal(await session.url(), START_URL);
+    assert.deepEqual(await session.execute(() => [window.stayed, sessionStorage.getItem('left for')]), [true, null]);
   });
 
   test('reveals a file by opening its folder where no file manager answers', async () => {

@@ -1,7 +1,6 @@
 // The layer cards: labels by position, refused deletion, live typing against commit, kind fields,
 // and values entering a card as values.
-import { test, expect } from '@playwright/test';
-import { openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength, canvasImage, compareCanvas } from './helpers.js';
 
 const textCards = (page) => page.locator('#layerList > div');
 const shapeCards = (page) => page.locator('#shapeList > div');
@@ -61,8 +60,14 @@ test('typing redraws at every letter and the commit records once', async ({ page
   await field.fill('');
   await field.focus();
   for (const [i, letter] of [...'HELLO'].entries()) {
+    const shown = await canvasImage(page);
     await page.keyboard.type(letter);
     expect(await page.evaluate(() => window.zanfora.state.layers[0].text)).toBe('HELLO'.slice(0, i + 1));
+    // The preview changed with the letter and already is what a fresh composition gives.
+    expect((await compareCanvas(page, shown)).differing, `${letter}: the preview changed`).toBeGreaterThan(0);
+    const typed = await canvasImage(page);
+    await page.evaluate(() => window.zanfora.drawThumbnail());
+    expect((await compareCanvas(page, typed)).differing, `${letter}: the preview is current`).toBe(0);
   }
   expect(await historyLength(page)).toBe(before);
   await page.locator('#fileName').click(); // focus leaves the field: its change commits

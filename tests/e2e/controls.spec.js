@@ -1,7 +1,6 @@
 // The project controls: size presets, the committed canvas fields, the background pair and the add
 // controls.
-import { test, expect } from '@playwright/test';
-import { openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength } from './helpers.js';
 
 const fieldValues = (page) => page.evaluate(() => ({
   width: document.getElementById('canvasWidth').value,

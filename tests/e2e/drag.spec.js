@@ -1,6 +1,5 @@
 // Dragging on the preview with a real mouse, and with touch through the browser's own input.
-import { test, expect } from '@playwright/test';
-import { openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength } from './helpers.js';
 
 // Client point of a canvas point, from the canvas's displayed box.
 async function toClient(page, x, y) {

@@ -1,8 +1,7 @@
 // Export: download names, full canvas size, opaque pixels, no grid or guide from a drag under way,
 // and the host WebP encoding where the web view cannot encode WebP.
 import { readFile } from 'node:fs/promises';
-import { test, expect } from '@playwright/test';
-import { openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength } from './helpers.js';
 
 async function exportWith(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);

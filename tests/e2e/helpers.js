@@ -1,11 +1,35 @@
 // Shared helpers for the browser tests: open the editor, wait for its start-up, set up a scene,
-// read pixels of the preview.
-import { expect } from '@playwright/test';
+// read pixels of the preview. Every spec takes `test` and `expect` from here: an uncaught page error
+// at any moment of a test, in any page it opened, fails that test.
+import { test as base, expect } from '@playwright/test';
+
+export { expect };
+
+// The page errors of the running test (a worker runs one test at a time).
+const pageErrors = [];
+const watched = new WeakSet();
+
+// Records the uncaught errors of `page` against the running test.
+export function watchErrors(page) {
+  if (watched.has(page)) return;
+  watched.add(page);
+  page.on('pageerror', (error) => pageErrors.push(`${page.url()}: ${error.stack || error.message}`));
+}
+
+export const test = base.extend({
+  failOnPageErrors: [async ({ context }, use) => {
+    pageErrors.length = 0;
+    context.on('page', watchErrors);
+    await use(pageErrors);
+    expect(pageErrors, 'page errors during the test').toEqual([]);
+  }, { auto: true }],
+});
 
 // Opens the editor in a fresh page and waits until the first preview is composed. Page errors fail
 // the test. `noWebGL`: the web view refuses every WebGL context, as one without GL support would.
 export async function openEditor(page, { noWebGL = false } = {}) {
   const errors = [];
+  watchErrors(page);
   page.on('pageerror', (error) => errors.push(error));
   if (noWebGL) {
     await page.addInitScript(() => {

@@ -1,5 +1,5 @@
 // The editor page's layout, theme, texts and fixed controls in Chromium.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './helpers.js';
 import config from '../../playwright.config.js';
 
 // Headless Chromium hides scrollbars unless told otherwise; the page's own thin
@@ -15,22 +15,21 @@ const BUTTONS = [
   ['downloadPNG', 'PNG', 'download', 14], ['resetBtn', 'RESET PROJECT', 'trash-2', 14],
 ];
 
-// The page script's start-up ends with its first card rebuild, which turns the
-// glyph placeholders into drawings; a page built without a script has no start-up.
+// The layout is the one the running page gives: every test waits for the page script's
+// start-up (the first composition, after the first card rebuild turned the glyph placeholders
+// into drawings), so a page whose script is missing or fails fails here.
 async function openPage(page) {
   await page.goto('index.html');
-  const hasScript = await page.evaluate(() => document.body.lastElementChild.textContent.trim() !== '');
-  if (hasScript) await page.locator('#undoBtn svg').waitFor({ state: 'attached' });
+  await page.waitForFunction(() => window.zanfora && window.zanfora.started);
+  await page.evaluate(() => window.zanfora.started);
 }
 
-// Sizes the preview through its fields, as the user would, and composes when
-// the compositor is there; otherwise the canvas alone is sized.
+// Sizes the preview through its fields, as the user would, and composes.
 async function showCanvas(page, width, height) {
   await page.evaluate(([w, h]) => {
     document.getElementById('canvasWidth').value = String(w);
     document.getElementById('canvasHeight').value = String(h);
-    if (window.zanfora?.drawThumbnail) window.zanfora.drawThumbnail();
-    else Object.assign(document.getElementById('thumbnailCanvas'), { width: w, height: h });
+    window.zanfora.drawThumbnail();
   }, [width, height]);
 }
 

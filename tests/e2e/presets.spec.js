@@ -1,7 +1,6 @@
 // The design-preset menu: its entries, applying with OK, cancelling, undo, applying afresh after
 // edits, and "13: Data Science".
-import { test, expect } from '@playwright/test';
-import { openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength } from './helpers.js';
 
 const QUESTION = 'プリセットを適用しますか？現在の編集内容は上書きされます。';
 const KEY = 'zanforaState';

@@ -1,7 +1,6 @@
 // The saved project across reloads: the first record, document, history position and file name
 // coming back, the reset, unreadable and partly unusable records, and a history past the quota.
-import { test, expect } from '@playwright/test';
-import { openEditor } from './helpers.js';
+import { test, expect, openEditor } from './helpers.js';
 
 const KEY = 'zanforaState';
 const RESET_QUESTION = 'プロジェクトを初期化しますか？保存されたデータは完全に消去されます。';

@@ -1,6 +1,7 @@
 // A small static file server for the built page, for the browser tests.
 // ZANFORA_DIST: the folder to serve (default "dist", relative to the repository);
-// ZANFORA_E2E_PORT: the port on 127.0.0.1 (default 4173).
+// ZANFORA_E2E_PORT: the port on 127.0.0.1 (the browser tests' configuration always sets it;
+// 4173 when run by hand without it).
 import { createReadStream, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';

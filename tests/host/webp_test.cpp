@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <webp/decode.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/bridge/bridge.hpp"
@@ -24,15 +26,17 @@ struct NoHost : HostServices {
     Failure reveal_item(const std::string&) override { return std::nullopt; }
 };
 
+// Each channel follows its own direction (red across, green down, blue against both, alpha down
+// in steps), so a swapped or dropped channel cannot pass for the right one.
 std::string gradient(std::uint32_t w, std::uint32_t h) {
     std::string px(std::size_t{w} * h * 4, '\0');
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
             char* p = &px[(std::size_t{y} * w + x) * 4];
-            p[0] = static_cast<char>(x * 255 / w);
-            p[1] = static_cast<char>(y * 255 / h);
-            p[2] = static_cast<char>(128);
-            p[3] = static_cast<char>(255);
+            p[0] = static_cast<char>(x * 255 / (w - 1));
+            p[1] = static_cast<char>(y * 255 / (h - 1));
+            p[2] = static_cast<char>(255 - (x + y) * 255 / (w + h - 2));
+            p[3] = static_cast<char>(y < h / 2 ? 255 : 128);
         }
     }
     return px;
@@ -58,10 +62,20 @@ TEST(EncodeWebp, RoundTripsThroughTheBridge) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(dw, 37);
     EXPECT_EQ(dh, 21);
-    // Lossy, but a gradient stays close: compare one pixel in the middle.
-    const std::uint8_t* mid = decoded.get() + (10 * w + 18) * 4;
-    EXPECT_NEAR(mid[0], static_cast<std::uint8_t>(px[(10 * w + 18) * 4]), 12);
-    EXPECT_EQ(mid[3], 255);
+    // Lossy colour, exact alpha: every channel of every pixel is compared with what was sent.
+    // Colour is held at half resolution, so a pixel may be a few levels off; the mean may not.
+    int worst[4] = {0, 0, 0, 0};
+    double total[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        const int off = std::abs(int{decoded.get()[i]} - int{static_cast<std::uint8_t>(px[i])});
+        worst[i % 4] = std::max(worst[i % 4], off);
+        total[i % 4] += off;
+    }
+    for (int c = 0; c < 4; ++c) {
+        const double mean = total[c] / (std::size_t{w} * h);
+        EXPECT_LE(worst[c], c == 3 ? 0 : 16) << "channel " << c << " mean " << mean;
+        EXPECT_LE(mean, c == 3 ? 0.0 : 4.0) << "channel " << c;
+    }
 }
 
 struct BadCase {

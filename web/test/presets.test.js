@@ -2,6 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { buildPresets, presetLabel } from '../src/model/presets.js';
 import { deepCopy } from '../src/model/document.js';
+import { HEADS, TEXTS, SHAPES } from './preset-catalogue.js';
 
 const presets = buildPresets(2031);
 
@@ -90,4 +91,29 @@ test('copies applied twice share nothing with each other or the catalogue', () =
   assert.equal(second[0].text, 'NEXT GEN');
   assert.equal(presets[0].layers[0].text, 'NEXT GEN');
   assert.notEqual(buildPresets(2031)[0].layers, presets[0].layers);
+});
+
+// Every figure of every preset against the catalogue written out row by row (preset-catalogue.js),
+// so that a slip in any row of the editor's table is caught, not only in the rows checked above.
+test('all 24 presets hold exactly the catalogue figures', () => {
+  const FONTS = {
+    Oswald: "'Oswald', sans-serif", Montserrat: "'Montserrat', sans-serif", 'Noto Sans JP': "'Noto Sans JP', sans-serif",
+    'Playfair Display': "'Playfair Display', serif", 'Shippori Mincho': "'Shippori Mincho', serif",
+  };
+  const expected = HEADS.map(([name, bgColor, grid], i) => ({
+    name,
+    layers: TEXTS.filter((row) => row[0] === i + 1).map(([, id, text, font, fontSize, textColor, style, posX, posY]) => ({
+      id, text: text.replace('{year}', '2031'), fontFamily: FONTS[font], fontSize, textColor,
+      isBold: style === 'b', isItalic: style === 'i', isUnderline: false, posX, posY, visible: true,
+    })),
+    shapes: SHAPES.filter((row) => row[0] === i + 1).map(([, id, type, radius, color, posX, posY, isFront, angle, thick]) => ({
+      id, type, radius, color, posX, posY, visible: true, isFront,
+      ...(angle === null ? {} : { angle }), ...(thick === null ? {} : { thick }),
+    })),
+    canvasWidth: 1200, canvasHeight: 630, bgColor, gridDivX: grid, gridDivY: grid,
+  }));
+  // Field order is not part of a record's meaning: compare by name.
+  const sorted = (value) => JSON.parse(JSON.stringify(value, (key, v) => (v && typeof v === 'object' && !Array.isArray(v)
+    ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, v[k]])) : v)));
+  for (const [i, preset] of presets.entries()) assert.deepEqual(sorted(preset), sorted(expected[i]), `preset ${i + 1}`);
 });
