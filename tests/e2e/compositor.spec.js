@@ -1,6 +1,5 @@
 // The composed preview, checked pixel by pixel in Chromium.
-import { test, expect } from '@playwright/test';
-import { openEditor, drawScene, readPixels, readPixel, canvasImage, compareCanvas, blend, hexToRgb, expectColour } from './helpers.js';
+import { test, expect, openEditor, drawScene, readPixels, readPixel, canvasImage, compareCanvas, blend, hexToRgb, expectColour } from './helpers.js';
 import { inkOf, inkDistance, previewInk } from './glyphs.js';
 
 const BG = '#0f172a';
@@ -197,6 +196,66 @@ test.describe('passes and text', () => {
     expect(lines.maxY - lines.minY).toBeCloseTo(52, 9);
   });
 
+  test('each line stands where a line of its face centred on its slot stands', async ({ page }) => {
+    // The expectation is drawn apart from the editor: each line alone on a canvas of its own, centred
+    // ('middle') on the centre of its slot, the slots 1.3 x size high and centred on the anchor. The
+    // ink rows of the preview, line by line, must be those rows.
+    const cases = [
+      // [text, size, posX, posY]
+      ['Hxg', 100, 0, 0],
+      ['TOP\nlow', 60, -200, 80],
+      ['A\n\nÉy', 40, 300, -120],
+    ];
+    for (const [text, fontSize, posX, posY] of cases) {
+      const layer = textLayer({ text, fontSize, posX, posY, fontFamily: "'Oswald', sans-serif" });
+      await drawScene(page, { layers: [layer], shapes: [] });
+      await page.waitForFunction((f) => document.fonts.check(f, 'A'), `${fontSize}px 'Oswald'`);
+      await drawScene(page, { layers: [layer], shapes: [] });
+      const { drawn, expected } = await page.evaluate(([t, size, x, y, bg]) => {
+        const inkRows = (ctx, x0, x1) => {
+          const { data } = ctx.getImageData(0, 0, 1200, 630);
+          const rows = [];
+          for (let row = 0; row < 630; row += 1) {
+            for (let col = x0; col < x1; col += 1) {
+              const i = (row * 1200 + col) * 4;
+              if (Math.abs(data[i] - bg[0]) > 40) { rows.push(row); break; }
+            }
+          }
+          return rows;
+        };
+        const lines = t.split('\n');
+        const slot = 1.3 * size;
+        const reference = document.createElement('canvas');
+        reference.width = 1200;
+        reference.height = 630;
+        const ctx = reference.getContext('2d');
+        ctx.fillStyle = `rgb(${bg})`;
+        ctx.fillRect(0, 0, 1200, 630);
+        ctx.font = `${size}px 'Oswald', sans-serif`;
+        ctx.fillStyle = '#ffffff';
+        ctx.textAlign = 'center';
+        ctx.textBaseline = 'middle';
+        lines.forEach((line, i) => ctx.fillText(line, 600 + x, 315 - y + (i - (lines.length - 1) / 2) * slot));
+        const preview = window.zanfora.el.thumbnailCanvas.getContext('2d');
+        return { drawn: inkRows(preview, 0, 1200), expected: inkRows(ctx, 0, 1200) };
+      }, [text, fontSize, posX, posY, bgRgb]);
+      const label = JSON.stringify(text);
+      expect(drawn.length, `${label}: rows with ink`).toBeGreaterThan(fontSize / 3);
+      // Antialiasing may put a faint row more or less at an edge: the first and last rows of each run.
+      const runs = (rows) => rows.reduce((list, row) => {
+        if (list.length && row === list.at(-1)[1] + 1) list.at(-1)[1] = row;
+        else list.push([row, row]);
+        return list;
+      }, []);
+      const [got, want] = [runs(drawn), runs(expected)];
+      expect(got.length, `${label}: runs of ink rows ${JSON.stringify(got)} against ${JSON.stringify(want)}`).toBe(want.length);
+      got.forEach(([top, bottom], i) => {
+        expect(Math.abs(top - want[i][0]), `${label} run ${i} top ${top} against ${want[i][0]}`).toBeLessThanOrEqual(1);
+        expect(Math.abs(bottom - want[i][1]), `${label} run ${i} bottom ${bottom} against ${want[i][1]}`).toBeLessThanOrEqual(1);
+      });
+    }
+  });
+
   test('a hidden text layer keeps the bounds of its last drawing', async ({ page }) => {
     await drawScene(page, { layers: [textLayer({ text: 'KEEP' })], shapes: [] });
     const kept = await page.evaluate(() => {
@@ -383,7 +442,11 @@ test.describe('without WebGL', () => {
       ],
     };
     await openEditor(page);
+    const frames = () => page.evaluate(() => window.zanfora.tRenderer.info.render.frame);
+    const before = await frames();
     await drawScene(page, scene);
+    // The reference really is WebGL's: three.js rendered its passes.
+    expect(await frames() - before).toBeGreaterThan(0);
     const gl = await canvasImage(page);
 
     const plain = await browser.newPage({ baseURL });
@@ -395,6 +458,10 @@ test.describe('without WebGL', () => {
     await plain.close();
 
     expect([width, height]).toEqual([1200, 630]);
-    expect(far / (width * height)).toBeLessThan(0.005);
+    // Edges are antialiased differently (multisampling against coverage), so many edge pixels are
+    // a few levels apart (about 5,200 here) but hardly any is far apart (13 here); a layer missing
+    // from either side adds thousands of both.
+    expect(near / (width * height), `${near} pixels more than 3 levels apart`).toBeLessThan(0.01);
+    expect(far, 'pixels more than 64 levels apart').toBeLessThan(100);
   });
 });

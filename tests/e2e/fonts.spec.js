@@ -1,5 +1,5 @@
 // The seven families a text layer can choose are really drawn in their own faces.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './helpers.js';
 import { inkOf, inkDistance } from './glyphs.js';
 
 const SAMPLE = 'Zanfora Thumbnail 2024 QWxyg';

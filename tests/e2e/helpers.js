@@ -43,6 +43,8 @@ export async function openEditor(page, { noWebGL = false } = {}) {
   await page.waitForFunction(() => window.zanfora && window.zanfora.started);
   await page.evaluate(() => window.zanfora.started);
   expect(errors, 'page errors').toEqual([]);
+  // Where WebGL is meant, the graphic layers really go through it.
+  if (!noWebGL) expect(await page.evaluate(() => window.zanfora.tRenderer !== null), 'a WebGL renderer').toBe(true);
   return errors;
 }
 
