@@ -138,6 +138,23 @@ describe('the editor in the program', () => {
 
     assert.deepEqual(readdirSync(downloads).sort(), [`${DEFAULT_NAME}.png`, `${DEFAULT_NAME}.webp`]);
   });
+
+  test('a WebP beyond 16,383 px per side, which nothing here encodes, is saved as a whole PNG', async () => {
+    const { session } = app;
+    const { downloads } = host.home;
+    await session.execute(() => {
+      const { el } = window.zanfora;
+      el('fileName').value = 'wide';
+      el('fileName').dispatchEvent(new Event('input', { bubbles: true }));
+      el('canvasWidth').value = '16384';
+      el('canvasHeight').value = '40';
+      el('canvasHeight').dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    await session.click(await session.findElement('#downloadWebP'));
+    const png = await savedFile(join(downloads, 'wide.png'), pngComplete);
+    assert.deepEqual({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) }, { width: 16384, height: 40 });
+    assert.ok(!existsSync(join(downloads, 'wide.webp')), 'no .webp file');
+  });
 });
 
 describe('the saved project across runs', () => {

@@ -150,3 +150,30 @@ test('without a host, or when the host fails, the web view\'s PNG is saved under
   expect(download.suggestedFilename()).toBe('dorivevu-vor-izazoduva.png');
   expect((await bytesOf(download)).subarray(0, 4)).toEqual(png);
 });
+
+test('no WebP from anywhere: a whole PNG is saved, never an empty .webp', async ({ context }) => {
+  const cases = [
+    // [why, web view like WebKitGTK, the host's answer (null: no host), width, height]
+    ['beyond 16,383 px per side, where the web view answers "data:,"', false, null, 16384, 40],
+    ['a host beyond the format\'s size is not asked', true, 'never', 16384, 40],
+    ['a host answering nothing', true, '', 800, 600],
+  ];
+  for (const [why, webkitLike, answer, width, height] of cases) {
+    const page = await context.newPage();
+    if (webkitLike) await page.addInitScript(WEBKIT_LIKE);
+    if (answer !== null) {
+      await page.addInitScript((a) => {
+        window.__HOST__ = { invoke: async () => { window.asked = true; return a === 'never' ? 'UklGRg==' : a; } };
+      }, answer);
+    }
+    await openEditor(page);
+    await page.fill('#canvasWidth', String(width));
+    await page.fill('#canvasHeight', String(height));
+    await page.press('#canvasHeight', 'Enter');
+    const download = await exportWith(page, '#downloadWebP');
+    expect(download.suggestedFilename(), why).toBe('dorivevu-vor-izazoduva.png');
+    expect(await inspectImage(page, await bytesOf(download), 'image/png'), why).toEqual({ width, height, transparent: 0 });
+    expect(await page.evaluate(() => window.asked === true), `${why}: the host asked`).toBe(answer === '');
+    await page.close();
+  }
+});

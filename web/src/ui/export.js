@@ -4,6 +4,8 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields } from './dom.js';
 
 const WEBP_QUALITY = 0.9;
+// The WebP format's own limit per side; the host refuses anything larger.
+const HOST_WEBP_MAX_SIDE = 16383;
 
 export function exportFileName(fieldText, extension) {
   return `${fieldText.trim() || 'thumbnail'}.${extension}`;
@@ -33,7 +35,9 @@ async function encodeWebpOnHost(canvas) {
   const { width, height } = canvas;
   const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const rgba = base64OfBytes(new Uint8Array(pixels.buffer, pixels.byteOffset, pixels.byteLength));
-  return `data:image/webp;base64,${await window.__HOST__.invoke('encode_webp', { width, height, rgba })}`;
+  const webp = await window.__HOST__.invoke('encode_webp', { width, height, rgba });
+  if (typeof webp !== 'string' || webp === '') throw new Error('the host answered no WebP bytes');
+  return `data:image/webp;base64,${webp}`;
 }
 
 export async function exportImage(format, extension) {
@@ -44,22 +48,40 @@ export async function exportImage(format, extension) {
   const canvas = el('thumbnailCanvas');
   const url = format === 'image/webp' ? canvas.toDataURL(format, WEBP_QUALITY) : canvas.toDataURL(format);
 
-  if (format === 'image/webp' && !url.startsWith('data:image/webp') && window.__HOST__) {
-    let webp;
-    try {
-      webp = await encodeWebpOnHost(canvas);
-    } catch (error) {
-      console.warn('WebP の変換に失敗したため、PNG として保存します:', error);
+  if (format === 'image/webp' && !url.startsWith('data:image/webp')) {
+    // No WebP from the web view: PNG bytes where it has no encoder (WebKitGTK), "data:," where the
+    // canvas is beyond its encoder's size. The host encodes the pixels when there is one.
+    if (window.__HOST__ && canvas.width <= HOST_WEBP_MAX_SIDE && canvas.height <= HOST_WEBP_MAX_SIDE) {
+      let webp;
+      try {
+        webp = await encodeWebpOnHost(canvas);
+      } catch (error) {
+        console.warn('WebP の変換に失敗したため、PNG として保存します:', error);
+      }
+      if (webp) {
+        download(webp, name);
+        return;
+      }
     }
-    if (webp) {
-      download(webp, name);
-      return;
-    }
+    // Without a WebP encoder anywhere, a PNG is saved under a .png name, never under .webp.
+    saveEncoded(url.startsWith('data:image/png') ? url : canvas.toDataURL('image/png'), 'png');
+    return;
   }
-  // Without a WebP encoder anywhere, the web view's bytes are saved under the extension of what they
-  // are, so that no PNG file ever carries a .webp name.
-  const savedAs = format === 'image/webp' && url.startsWith('data:image/png') ? 'png' : extension;
-  download(url, exportFileName(readFields().fileName, savedAs));
+  saveEncoded(url, extension);
+}
+
+// An encoder that cannot take the canvas answers "data:,": that never becomes a file.
+function saveEncoded(url, extension) {
+  if (!hasBytes(url)) {
+    console.warn('画像を書き出せませんでした（キャンバスが大きすぎます）:', extension);
+    return;
+  }
+  download(url, exportFileName(readFields().fileName, extension));
+}
+
+function hasBytes(url) {
+  const comma = url.indexOf(',');
+  return url.startsWith('data:image/') && comma > 0 && comma < url.length - 1;
 }
 
 export function attachExport() {
