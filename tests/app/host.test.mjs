@@ -87,6 +87,21 @@ describe('the program', () => {
       { name: 'a call without the key',
         call: () => window.webkit.messageHandlers.zanfora.postMessage({ cmd: 'greet', args: { name: 'x' } }),
         error: 'invalid invoke key' },
+      { name: 'a core command no grant covers', call: () => window.__HOST__.invoke('window:set_title', { title: 'x' }),
+        error: 'Command window:set_title not allowed by ACL' },
+      { name: 'a name cut at a NUL is another name', call: () => window.__HOST__.invoke('greet\u0000evil', { name: 'x' }),
+        error: 'Command greet\\u0000evil not found' },
+      { name: 'a lone surrogate', call: () => window.__HOST__.invoke('greet', { name: '\ud800' }),
+        error: 'invalid args for command `greet`: the arguments are not valid text (a lone surrogate)' },
+      { name: 'a surrogate pair', call: () => window.__HOST__.invoke('greet', { name: '\ud83d\ude00' }),
+        value: "Hello, \u{1f600}! You've been greeted from C++!" },
+      { name: 'arguments nested 10,000 deep',
+        call: () => {
+          let deep = {};
+          for (let i = 0; i < 10000; i++) deep = { deep };
+          return window.__HOST__.invoke('greet', { name: 'x', deep });
+        },
+        error: 'invalid args for command `greet`: the arguments are nested more than 64 levels deep' },
       { name: 'application name', call: () => window.__HOST__.invoke('app:name'), value: 'Zanfora Desktop' },
       { name: 'version', call: () => window.__HOST__.invoke('app:version'), value: '1.0.0' },
     ];

@@ -99,15 +99,31 @@ describe('links', () => {
     assert.equal(await session.url(), START_URL);
   });
 
-  test('other schemes are refused and the page stays', async () => {
+  // A real click on a same-frame web link: what reaches the handler after it
+  // shows that every navigation asked for before it has been decided.
+  const sentinel = async (session, uri) => {
+    await session.execute((href) => {
+      const a = document.createElement('a');
+      a.id = 't-sentinel'; a.href = href; a.textContent = 'sentinel';
+      Object.assign(a.style, { position: 'fixed', left: '300px', top: '10px', zIndex: 99999, display: 'block' });
+      document.getElementById('t-sentinel')?.remove();
+      document.body.appendChild(a);
+    }, uri);
+    await session.click(await session.findElement('#t-sentinel'));
+    await waitFor(() => host.home.openedUris().includes(uri), 'the sentinel click to reach the handler');
+  };
+
+  test('other schemes, and web addresses no user asked for, are refused; the page stays', async () => {
     const { session } = app;
     const start = host.home.openedUris().length;
-    // Navigations are decided in order: once the last one has reached the
-    // handler, the refused ones before it have been decided too.
-    for (const url of ['file:///etc/hostname', 'ftp://example.com/x', 'https://example.com/after']) {
+    // Navigations are decided in order: once the sentinel has reached the handler, the refused ones
+    // before it have been decided too.
+    for (const url of ['file:///etc/hostname', 'ftp://example.com/x', 'https://example.com/script',
+      'mailto:script@example.com']) {
       await session.execute((u) => { location.href = u; }, url);
     }
-    await waitFor(() => host.home.openedUris().length > start, 'the last navigation to reach the handler');
+    await session.execute(() => { window.open('https://example.com/script-popup'); });
+    await sentinel(session, 'https://example.com/after');
     assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/after']);
     assert.equal(await session.url(), START_URL);
     assert.equal(await session.execute(() => typeof window.__HOST__), 'object');
@@ -137,6 +153,57 @@ describe('links', () => {
     await waitFor(() => host.home.openedUris().includes(marker), 'the later window to reach the handler');
     assert.equal(await session.url(), START_URL);
     assert.deepEqual(await session.execute(() => [window.stayed, sessionStorage.getItem('left for')]), [true, null]);
+  });
+
+  test('frames show no other origin and cannot reach the handler or the bridge', async () => {
+    const { session } = app;
+    const start = host.home.openedUris().length;
+    // Each frame, were it loaded, would hand an address to the system through the bridge with the
+    // run's key, which any script of the top frame can read.
+    await session.executeAsync(async () => {
+      const channel = window.webkit.messageHandlers.zanfora;
+      let key;
+      channel.postMessage = function (message) {
+        key = message.key;
+        delete channel.postMessage;
+        return channel.postMessage(message);
+      };
+      await window.__HOST__.invoke('app:name');
+      const attack = (name) => `<script>window.webkit.messageHandlers.zanfora.postMessage(${JSON.stringify(
+        { key, cmd: 'opener:open_url', args: { url: `https://example.com/from-${name}` } })});<\/script>`;
+      const blob = (name) => URL.createObjectURL(new Blob([attack(name)], { type: 'text/html' }));
+      const frames = [
+        { src: `data:text/html,${encodeURIComponent(attack('data'))}` },
+        { src: blob('blob') },
+        { src: blob('sandboxed-blob'), sandbox: 'allow-scripts' },
+        { srcdoc: attack('srcdoc'), sandbox: 'allow-scripts' },
+        ...['https://example.com/frame', 'http://example.com/frame', 'mailto:frame@example.com', 'tel:+100']
+          .map((src) => ({ src })),
+      ];
+      // A frame the engine refuses may never report a load at all; one of the app's own pages,
+      // asked for after them all, does.
+      window.zanforaFramesShown = [];
+      for (const f of frames) {
+        const frame = document.createElement('iframe');
+        Object.assign(frame, f);
+        frame.addEventListener('load', () => {
+          let href;
+          try { href = frame.contentWindow.location.href; } catch { href = 'another origin'; }
+          window.zanforaFramesShown.push(href);
+        });
+        document.body.appendChild(frame);
+      }
+      const control = document.createElement('iframe');
+      control.src = '/index.html?frame';
+      await new Promise((resolve) => { control.addEventListener('load', resolve); document.body.appendChild(control); });
+      control.remove();
+    });
+    await sentinel(session, 'https://example.com/after-frames');
+    assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/after-frames']);
+    const shown = await session.execute(() => window.zanforaFramesShown);
+    for (const href of shown) assert.ok(href === 'about:blank' || href === 'another origin', href);
+    await session.execute(() => document.querySelectorAll('iframe').forEach((f) => f.remove()));
+    assert.equal(await session.url(), START_URL);
   });
 
   test('reveals a file by opening its folder where no file manager answers', async () => {

@@ -91,13 +91,70 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"greet", R"({"name":{}})", false, false,
              "invalid args `name` for command `greet`: invalid type: map, expected a string"},
         Case{"greet", "", true, false,
-             "command greet expected a value for key name but the IPC call used a bytes payload"}));
+             "command greet expected a value for key name but the IPC call used a bytes payload"},
+        // Text that is no text is said to be so: never read as an object without keys.
+        Case{"greet", R"({"name":"\ud800"})", false, false,
+             "invalid args for command `greet`: the arguments are not valid text (a lone surrogate)"},
+        Case{"greet", R"({"name":"x","other":"a\udc00b"})", false, false,
+             "invalid args for command `greet`: the arguments are not valid text (a lone surrogate)"},
+        Case{"greet", "{\"name\":\"\xff\"}", false, false,
+             "invalid args for command `greet`: the arguments are not valid text (not UTF-8)"},
+        Case{"greet", R"({"name":"\ud83d\ude00"})", false, true,
+             "\"Hello, \xf0\x9f\x98\x80! You've been greeted from C++!\""},
+        Case{"greet", "{\"name\":", false, false, "invalid args for command `greet`: the arguments are not JSON"},
+        Case{"greet", "5", false, false, "command greet missing required key name"}));
+
+// {"name":"x","deep":[[...[]...]]} with the object itself one level deep.
+std::string nested_args(std::size_t depth) {
+    return R"({"name":"x","deep":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+struct DepthCase {
+    std::size_t depth;
+    bool ok;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.depth << " levels"; }
+
+class Depth : public BridgeTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(Depth, BoundedWithAClearRejection) {
+    const Reply r = call("greet", nested_args(GetParam().depth));
+    EXPECT_EQ(r.ok, GetParam().ok) << r.json;
+    if (!GetParam().ok) {
+        EXPECT_EQ(r.json, "invalid args for command `greet`: the arguments are nested more than 64 levels deep");
+    }
+}
+
+// The deepest ones once overflowed the stack.
+INSTANTIATE_TEST_SUITE_P(Args, Depth,
+                         ::testing::Values(DepthCase{2, true}, DepthCase{64, true}, DepthCase{65, false},
+                                           DepthCase{100000, false}, DepthCase{5000000, false}));
+
+TEST_F(BridgeTest, BracketsInsideStringsDoNotCountAsDepth) {
+    const std::string args = R"({"name":")" + std::string(200, '[') + R"(\"{"})";
+    const Reply r = call("greet", args);
+    EXPECT_TRUE(r.ok) << r.json;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lookup, Replies,
     ::testing::Values(Case{"gret", "{}", false, false, "Command gret not found"},
                       Case{"", "{}", false, false, "Command  not found"},
                       Case{"window:close", "{}", false, false, "Command window:close not allowed by ACL"},
+                      Case{"window:set_title", R"({"title":"x"})", false, false,
+                           "Command window:set_title not allowed by ACL"},
+                      Case{"window:destroy", "", false, false, "Command window:destroy not allowed by ACL"},
+                      Case{"webview:set_webview_zoom", "", false, false,
+                           "Command webview:set_webview_zoom not allowed by ACL"},
+                      Case{"app:hide", "", false, false, "Command app:hide not allowed by ACL"},
+                      Case{"window:no_such_thing", "", false, false, "Command window:no_such_thing not found"},
+                      Case{"Window:close", "", false, false, "Command Window:close not found"},
+                      // The whole name counts: nothing after a NUL is ignored, and the answer shows it.
+                      Case{std::string("greet\0evil", 10), R"({"name":"x"})", false, false,
+                           "Command greet\\u0000evil not found"},
+                      Case{std::string("window:close\0", 13), "", false, false,
+                           "Command window:close\\u0000 not found"},
                       Case{"app:name", "{}", false, true, R"("Zanfora Desktop")"},
                       Case{"app:version", "", false, true, R"("1.0.0")"},
                       Case{"window:title", "", false, true, R"("Zanfora")"},
@@ -176,6 +233,18 @@ TEST(RunKey, DrawnFreshAndLongEnough) {
 TEST(Grants, NoWindowClosingCommand) {
     for (auto name : commands::core_grant) EXPECT_NE(name, commands::window_close);
     for (auto name : commands::opener_grant) EXPECT_NE(name, commands::window_close);
+}
+
+TEST(Grants, NoRefusedCoreCommandIsGrantedOrRuns) {
+    FakeHost host;
+    const Bridge bridge(host, kKey);
+    for (auto name : commands::core_refused) {
+        for (auto granted : commands::core_grant) EXPECT_NE(name, granted);
+        for (auto granted : commands::opener_grant) EXPECT_NE(name, granted);
+        const Reply r = bridge.dispatch(Call{kKey, std::string(name), "{}", false, "zanfora://localhost", "main"});
+        EXPECT_EQ(r.json, "Command " + std::string(name) + " not allowed by ACL");
+    }
+    EXPECT_EQ(host.closes, 0);
 }
 
 }  // namespace

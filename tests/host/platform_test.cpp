@@ -68,9 +68,11 @@ void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.url; }
 
 class Urls : public ::testing::TestWithParam<UrlCase> {};
 
+// A navigation the user started in the view.
 TEST_P(Urls, FilteredAndRouted) {
     EXPECT_EQ(opener_allows(GetParam().url), GetParam().opener) << GetParam().url;
-    EXPECT_EQ(navigation_policy(GetParam().url), GetParam().navigation) << GetParam().url;
+    EXPECT_EQ(navigation_policy(GetParam().url, NavigationKind::Navigation, true), GetParam().navigation)
+        << GetParam().url;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +97,47 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"blob:zanfora://localhost/0b7c", false, Navigation::Allow},
                       UrlCase{"about:blank", false, Navigation::Allow},
                       UrlCase{"about:srcdoc", false, Navigation::Refuse}));
+
+struct PolicyCase {
+    std::string url;
+    NavigationKind kind;
+    bool gesture;
+    Navigation navigation;
+};
+
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << c.url << " kind " << static_cast<int>(c.kind) << (c.gesture ? " with" : " without") << " a gesture";
+}
+
+class Policy : public ::testing::TestWithParam<PolicyCase> {};
+
+TEST_P(Policy, GesturesAndFrames) {
+    EXPECT_EQ(navigation_policy(GetParam().url, GetParam().kind, GetParam().gesture), GetParam().navigation);
+}
+
+using K = NavigationKind;
+using N = Navigation;
+INSTANTIATE_TEST_SUITE_P(
+    Table, Policy,
+    ::testing::Values(
+        // Only what the user asked for reaches the system's handler.
+        PolicyCase{"https://example.com/", K::Navigation, false, N::Refuse},
+        PolicyCase{"mailto:a@b.c", K::Navigation, false, N::Refuse},
+        PolicyCase{"tel:+1", K::NewWindow, false, N::Refuse},
+        PolicyCase{"http://example.com/", K::NewWindow, true, N::External},
+        // The app's own navigations need no gesture; a new window is never opened inside.
+        PolicyCase{"zanfora://localhost/index.html", K::Navigation, false, N::Allow},
+        PolicyCase{"data:image/png;base64,AAAA", K::Navigation, false, N::Allow},
+        PolicyCase{"zanfora://localhost/index.html", K::NewWindow, true, N::Refuse},
+        PolicyCase{"data:text/html,x", K::NewWindow, true, N::Refuse},
+        PolicyCase{"file:///etc/passwd", K::Navigation, true, N::Refuse},
+        // A frame shows the app's pages only.
+        PolicyCase{"zanfora://localhost/index.html?f", K::FrameDocument, false, N::Allow},
+        PolicyCase{"blob:zanfora://localhost/0b7c", K::FrameDocument, true, N::Refuse},
+        PolicyCase{"data:text/html,x", K::FrameDocument, true, N::Refuse},
+        PolicyCase{"about:srcdoc", K::FrameDocument, false, N::Refuse},
+        PolicyCase{"https://example.com/", K::FrameDocument, true, N::Refuse},
+        PolicyCase{"zanfora://localhost.evil/", K::FrameDocument, false, N::Refuse}));
 
 }  // namespace
 }  // namespace zanfora

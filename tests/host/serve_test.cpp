@@ -73,11 +73,16 @@ TEST(Serve, ThreeIsServedWhole) {
     EXPECT_EQ(r.body.size(), 603445u);
 }
 
-TEST(Serve, HeadersAreOriginAndTypeOnly) {
-    const Response r = serve("zanfora://localhost/index.html");
-    EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "zanfora://localhost");
+TEST(Serve, HeadersAreOriginTypeAndForPagesTheFramePolicy) {
+    const Response page = serve("zanfora://localhost/index.html");
+    EXPECT_EQ(header(page, "Access-Control-Allow-Origin"), "zanfora://localhost");
+    EXPECT_EQ(header(page, "Content-Security-Policy"), "frame-src 'self'");
     std::set<std::string> names;
-    for (const auto& [k, v] : r.headers) names.insert(k);
+    for (const auto& [k, v] : page.headers) names.insert(k);
+    EXPECT_EQ(names, (std::set<std::string>{"Access-Control-Allow-Origin", "Content-Type", "Content-Security-Policy"}));
+    const Response script = serve("zanfora://localhost/assets/js/three.min.js");
+    names.clear();
+    for (const auto& [k, v] : script.headers) names.insert(k);
     EXPECT_EQ(names, (std::set<std::string>{"Access-Control-Allow-Origin", "Content-Type"}));
 }
 

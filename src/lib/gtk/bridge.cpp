@@ -24,11 +24,15 @@ std::string json_quoted(std::string_view text) {
     return out + '"';
 }
 
+// The whole string, NULs included: as a C string "greet\0evil" would read as "greet".
 std::string string_property(JSCValue* message, const char* name) {
     auto value = adopt(jsc_value_object_get_property(message, name));
     if (!value || !jsc_value_is_string(value.get())) return {};
-    OwnedChars text(jsc_value_to_string(value.get()));
-    return text ? text.get() : "";
+    OwnedBytes bytes(jsc_value_to_string_as_bytes(value.get()));
+    if (!bytes) return {};
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+    return data ? std::string(data, size) : std::string();
 }
 
 // The origin of the page the view shows now: the message itself carries no

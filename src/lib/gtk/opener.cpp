@@ -8,32 +8,50 @@
 namespace zanfora::gtk {
 namespace {
 
-void hand_off_external(const char* uri, Navigation verdict) {
-    if (verdict != Navigation::External) return;
-    if (Failure failed = launch_default(uri)) g_warning("cannot open %s: %s", uri, failed->c_str());
+// Hands `uri` to the system where the verdict says so; true when the view
+// should load it itself.
+bool follow(const char* uri, Navigation verdict) {
+    if (verdict == Navigation::External) {
+        if (Failure failed = launch_default(uri)) g_warning("cannot open %s: %s", uri, failed->c_str());
+    }
+    return verdict == Navigation::Allow;
+}
+
+Navigation judge(WebKitNavigationAction* action, NavigationKind kind) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return navigation_policy(uri ? uri : "", kind, webkit_navigation_action_is_user_gesture(action) != FALSE);
+}
+
+const char* uri_of(WebKitNavigationAction* action) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return uri ? uri : "";
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-        type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
-        return FALSE;  // responses: WebKit's own choice between showing and downloading
-    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-    WebKitURIRequest* request =
-        webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
-    const char* uri = webkit_uri_request_get_uri(request);
-    const Navigation verdict = navigation_policy(uri ? uri : "");
-    // A new window is never opened inside the app, whatever its address.
-    if (verdict == Navigation::Allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-    hand_off_external(uri ? uri : "", verdict);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // A subframe's document: only the app's own pages. The top frame's are
+        // left to WebKit's own choice between showing and downloading.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        if (navigation_policy(uri ? uri : "", NavigationKind::FrameDocument, false) == Navigation::Allow)
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    const NavigationKind kind =
+        type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::NewWindow : NavigationKind::Navigation;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (follow(uri_of(action), judge(action, kind))) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }
 
 // window.open() bypasses decide-policy and asks for a new view here instead.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    hand_off_external(uri ? uri : "", navigation_policy(uri ? uri : ""));
+    follow(uri_of(action), judge(action, NavigationKind::NewWindow));
     return nullptr;
 }
 

@@ -10,6 +10,8 @@
 namespace zanfora {
 
 namespace {
+constexpr std::string_view kFramePolicy = "frame-src 'self'";
+
 Response failure(int status) {
     return Response{status, {{"Access-Control-Allow-Origin", std::string(identity::origin)}}, {}};
 }
@@ -24,9 +26,15 @@ Response serve(std::string_view url) {
     if (resolved->key.ends_with(".html")) *body = utf8_make_valid(*body);
 
     const std::string type(content_type(resolved->requested_path, *body));
-    return Response{200,
-                    {{"Access-Control-Allow-Origin", std::string(identity::origin)}, {"Content-Type", type}},
-                    std::move(*body)};
+    Response response{200,
+                      {{"Access-Control-Allow-Origin", std::string(identity::origin)}, {"Content-Type", type}},
+                      std::move(*body)};
+    // The editor has no frames: a frame of any other origin would see the
+    // bridge's handler, and one to a web, mail or phone address would reach the
+    // system's handler without the user asking. The engine refuses such frames
+    // before they load.
+    if (type.starts_with("text/html")) response.headers.emplace_back("Content-Security-Policy", std::string(kFramePolicy));
+    return response;
 }
 
 }  // namespace zanfora

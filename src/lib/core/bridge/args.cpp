@@ -1,10 +1,15 @@
 #include "core/bridge/args.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
+#include <variant>
 
 namespace zanfora {
 
 namespace {
+
+constexpr std::string_view kNotText = "the arguments are not valid text";
 
 // How a JSON value is named in a type mismatch: "integer `5`", "string \"x\"", ...
 std::string describe(const nlohmann::json& v) {
@@ -22,17 +27,56 @@ std::string describe(const nlohmann::json& v) {
     }
 }
 
-nlohmann::json parse_args(const std::string& text) {
-    // Not an object (or not JSON at all): every key reads as missing.
-    auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return parsed.is_object() ? parsed : nlohmann::json::object();
+// How deep the brackets of a JSON text nest, counted without parsing (so
+// without recursion), stopping as soon as `limit` is passed.
+std::size_t nesting_depth(std::string_view text, std::size_t limit) {
+    std::size_t depth = 0, deepest = 0;
+    bool in_string = false, escaped = false;
+    for (const char c : text) {
+        if (in_string) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) break;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The argument object, or why there is none to read. Text that is JSON but
+// not an object leaves every key missing.
+std::variant<nlohmann::json, std::string> parse_args(const std::string& text) {
+    if (nesting_depth(text, kMaxArgsDepth) > kMaxArgsDepth)
+        return "the arguments are nested more than " + std::to_string(kMaxArgsDepth) + " levels deep";
+    try {
+        auto parsed = nlohmann::json::parse(text);
+        if (parsed.is_object()) return parsed;
+    } catch (const nlohmann::json::parse_error& error) {
+        const std::string_view what = error.what();
+        if (what.find("surrogate") != std::string_view::npos) return std::string(kNotText) + " (a lone surrogate)";
+        if (what.find("UTF-8") != std::string_view::npos) return std::string(kNotText) + " (not UTF-8)";
+        if (!text.empty() && text != "null") return std::string("the arguments are not JSON");
+    }
+    return nlohmann::json::object();
 }
 
 }  // namespace
 
-ArgReader::ArgReader(const Call& call)
-    : command_(call.command), bytes_payload_(call.bytes_payload),
-      args_(call.bytes_payload ? nlohmann::json::object() : parse_args(call.args_json)) {}
+ArgReader::ArgReader(const Call& call) : command_(call.command), bytes_payload_(call.bytes_payload) {
+    if (bytes_payload_) return;
+    auto parsed = parse_args(call.args_json);
+    if (auto* why = std::get_if<std::string>(&parsed)) {
+        error_ = "invalid args for command `" + command_ + "`: " + *why;
+        return;
+    }
+    args_ = std::move(std::get<nlohmann::json>(parsed));  // moved: a copy would recurse
+}
 
 const nlohmann::json* ArgReader::find(std::string_view key) {
     if (error_) return nullptr;

@@ -1,6 +1,7 @@
 // Reads a call's argument object the way the page's rejections describe it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "core/bridge/call.hpp"
 
 namespace zanfora {
+
+// Arguments nested deeper than this are refused whole: the page's own calls
+// nest two or three levels.
+inline constexpr std::size_t kMaxArgsDepth = 64;
 
 class ArgReader {
 public:
@@ -31,7 +36,7 @@ private:
 
     std::string command_;
     bool bytes_payload_;
-    nlohmann::json args_;
+    nlohmann::json args_ = nlohmann::json::object();
     std::optional<std::string> error_;
 };
 

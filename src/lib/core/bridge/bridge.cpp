@@ -4,6 +4,8 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -137,6 +139,27 @@ const std::vector<Command>& command_table() {
     return table;
 }
 
+bool refused_core(std::string_view name) {
+    return std::find(std::begin(commands::core_refused), std::end(commands::core_refused), name) !=
+           std::end(commands::core_refused);
+}
+
+// A name as the page wrote it, with control characters spelled out, so that
+// "greet\0evil" can never read as "greet" in the answer either.
+std::string shown_name(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool granted(std::string_view name) {
     const auto covers = [name](const auto& grant) {
         return std::find(grant.begin(), grant.end(), name) != grant.end();
@@ -182,8 +205,10 @@ Reply Bridge::dispatch(const Call& call) const {
     }
     const auto& table = command_table();
     const auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == call.command; });
-    if (it == table.end()) return rejected("Command " + call.command + " not found");
-    if (it->shell && !granted(it->name)) return rejected("Command " + call.command + " not allowed by ACL");
+    const bool known = it != table.end();
+    if ((known && it->shell && !granted(it->name)) || (!known && refused_core(call.command)))
+        return rejected("Command " + call.command + " not allowed by ACL");
+    if (!known) return rejected("Command " + shown_name(call.command) + " not found");
     return it->run(call, *services_);
 }
 

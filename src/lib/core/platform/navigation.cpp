@@ -14,11 +14,13 @@ bool is_app_origin(std::string_view uri) {
 }
 }  // namespace
 
-Navigation navigation_policy(std::string_view uri) {
+Navigation navigation_policy(std::string_view uri, NavigationKind kind, bool user_gesture) {
+    if (kind == NavigationKind::FrameDocument) return is_app_origin(uri) ? Navigation::Allow : Navigation::Refuse;
+    if (opener_allows(uri)) return user_gesture ? Navigation::External : Navigation::Refuse;
+    if (kind == NavigationKind::NewWindow) return Navigation::Refuse;
     if (is_app_origin(uri) || uri.starts_with("data:") || uri.starts_with("blob:") || uri == "about:blank") {
         return Navigation::Allow;
     }
-    if (opener_allows(uri)) return Navigation::External;
     return Navigation::Refuse;
 }
 
