@@ -143,6 +143,10 @@ describe('the program', () => {
       { suggested: 'x.png', saved: 'x.png' },
       { suggested: 'x.png', saved: 'x (1).png' },
       { suggested: '../outside/y.png', saved: 'y.png' },  // only the last path component counts
+      // The file system takes 255 bytes of a name: shortened on whole characters, extension and counter kept.
+      { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(251)}.png` },
+      { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(247)} (1).png` },
+      { suggested: `${'日'.repeat(300)}.png`, saved: `${'日'.repeat(83)}.png` },
     ];
     for (const { suggested, saved: name } of cases) {
       await download(suggested);
@@ -150,7 +154,7 @@ describe('the program', () => {
       await waitFor(() => existsSync(file) && readFileSync(file).length === expected.length, `${name} to be saved`);
       assert.deepEqual(readFileSync(file), expected, name);
     }
-    assert.deepEqual(readdirSync(downloads).sort(), ['x (1).png', 'x.png', 'y.png']);
+    assert.deepEqual(readdirSync(downloads).sort(), [...new Set(cases.map((c) => c.saved))].sort());
     assert.equal(await app.session.url(), START_URL, 'the page stays put');
   });
 });

@@ -3,6 +3,10 @@
 #include <ostream>
 
 #include <set>
+#include <string>
+#include <vector>
+
+#include <glib.h>
 
 #include "core/platform/downloads.hpp"
 #include "core/platform/navigation.hpp"
@@ -53,6 +57,60 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a/..", {}, "/dl/download"},
                       NameCase{"/", {"/dl/download"}, "/dl/download (1)"},
                       NameCase{"日本語.webp", {"/dl/日本語.webp"}, "/dl/日本語 (1).webp"}));
+
+std::string repeat(std::string_view piece, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+struct LongCase {
+    std::string why;
+    std::string suggested;
+    std::size_t taken;  // how many of the names tried before exist already
+    std::string name;
+};
+
+void PrintTo(const LongCase& c, std::ostream* os) { *os << c.why; }
+
+class LongNames : public ::testing::TestWithParam<LongCase> {};
+
+// Every name the file system would refuse is shortened on whole characters, keeping the extension
+// and the counter, to at most 255 bytes.
+TEST_P(LongNames, FitTheFileSystem) {
+    const LongCase& c = GetParam();
+    std::vector<std::string> tried;
+    const auto exists = [&](const std::string& p) {
+        tried.push_back(p);
+        return tried.size() <= c.taken;
+    };
+    const std::string path = unique_download_path("/dl", c.suggested, exists);
+    ASSERT_TRUE(path.starts_with("/dl/"));
+    const std::string name = path.substr(4);
+    EXPECT_EQ(name, c.name);
+    for (const std::string& p : tried) {
+        EXPECT_LE(p.size() - 4, kMaxNameBytes) << p;
+        EXPECT_TRUE(g_utf8_validate(p.data(), static_cast<gssize>(p.size()), nullptr)) << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongNames,
+    ::testing::Values(
+        LongCase{"300 ASCII characters", repeat("a", 300) + ".png", 0, repeat("a", 251) + ".png"},
+        LongCase{"ASCII, taken once", repeat("a", 300) + ".png", 1, repeat("a", 247) + " (1).png"},
+        LongCase{"ASCII, taken ten times", repeat("a", 300) + ".png", 10, repeat("a", 246) + " (10).png"},
+        LongCase{"exactly 255 bytes", repeat("a", 251) + ".png", 0, repeat("a", 251) + ".png"},
+        // Three bytes each: 250 bytes are left beside ".webp", 249 of them whole characters.
+        LongCase{"300 Japanese characters", repeat("日", 300) + ".webp", 0, repeat("日", 83) + ".webp"},
+        LongCase{"Japanese, taken once", repeat("日", 300) + ".webp", 1, repeat("日", 82) + " (1).webp"},
+        LongCase{"mixed widths", "a" + repeat("語", 100) + ".jpg", 0, "a" + repeat("語", 83) + ".jpg"},
+        LongCase{"four-byte characters", repeat("\xF0\x9F\x98\x80", 80) + ".png", 0,
+                 repeat("\xF0\x9F\x98\x80", 62) + ".png"},
+        LongCase{"no extension", repeat("b", 300), 0, repeat("b", 255)},
+        LongCase{"no extension, taken", repeat("b", 300), 1, repeat("b", 251) + " (1)"},
+        LongCase{"a dot far from the end is no extension", "a." + repeat("b", 300), 0, "a." + repeat("b", 253)},
+        LongCase{"a long path, short name", repeat("d/", 200) + "x.png", 0, "x.png"}));
 
 TEST(DownloadNaming, FolderWithTrailingSlash) {
     EXPECT_EQ(unique_download_path("/dl/", "x.png", [](const std::string&) { return false; }), "/dl/x.png");

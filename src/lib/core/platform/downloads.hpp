@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,12 @@ std::string safe_download_name(std::string_view suggested);
 
 using PathExists = std::function<bool(const std::string& path)>;
 
+// The longest file name (in bytes) the file systems the Downloads folder lives on take.
+inline constexpr std::size_t kMaxNameBytes = 255;
+
 // dir + safe name, never an existing file: "x.png", "x (1).png", "x (2).png".
+// A name longer than kMaxNameBytes is shortened on whole characters, keeping
+// its extension and the counter.
 std::string unique_download_path(std::string_view dir, std::string_view suggested,
                                  const PathExists& exists);
 
