@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icons (DESTDIR is honoured too).
 PREFIX ?= /usr/local
 
-.PHONY: build run test bench setup web host clean package install
+.PHONY: build run test bench setup web host checked fuzz clean package install
 
 setup:
 	@bash scripts/setup.sh
@@ -18,10 +18,25 @@ host: web
 
 build: host
 
+# The core and its unit tests under ASan and UBSan, and the fuzz targets (clang): build-asan.
+checked: web
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZANFORA_SANITIZE=ON -DZANFORA_FUZZ=ON -DZANFORA_CORE_ONLY=ON >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS on its own corpus (kept in build-asan/corpus/, seeded from fuzz/corpus/).
+FUZZ_SECONDS ?= 300
+fuzz: checked
+	@for t in serve bridge; do \
+	  mkdir -p build-asan/corpus/$$t && cp -n fuzz/corpus/$$t/* build-asan/corpus/$$t/ && \
+	  ./build-asan/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -jobs=$(JOBS) -workers=$(JOBS) \
+	    build-asan/corpus/$$t || exit 1; \
+	done
+
 run: build
 	./build/zanfora
 
-test: build
+test: build checked
 	bash scripts/test.sh
 
 bench: build
@@ -35,4 +50,4 @@ install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf build dist
+	rm -rf build build-asan dist

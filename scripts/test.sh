@@ -12,6 +12,8 @@ run() {
 }
 
 run "host unit tests (ctest)" ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The same unit tests under ASan and UBSan, and a bounded run of each fuzz target (make checked).
+run "host unit tests, ASan + UBSan, bounded fuzzing (ctest)" ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 run "page logic (node --test)" node --test web/test/
 run "page in Chromium (playwright)" npx playwright test
 run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
