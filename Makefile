@@ -24,12 +24,13 @@ checked: web
 	  -DCMAKE_CXX_COMPILER=clang++ -DZANFORA_SANITIZE=ON -DZANFORA_FUZZ=ON -DZANFORA_CORE_ONLY=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
-# Each fuzz target for FUZZ_SECONDS on its own corpus (kept in build-asan/corpus/, seeded from fuzz/corpus/).
+# Each fuzz target for FUZZ_SECONDS on its own corpus (kept in build-asan/corpus/, seeded from fuzz/corpus/);
+# a crashing input is written to build-asan/crash-*.
 FUZZ_SECONDS ?= 300
 fuzz: checked
 	@for t in serve bridge; do \
 	  mkdir -p build-asan/corpus/$$t && cp -n fuzz/corpus/$$t/* build-asan/corpus/$$t/ && \
-	  ./build-asan/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -jobs=$(JOBS) -workers=$(JOBS) \
+	  ./build-asan/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -artifact_prefix=build-asan/ -fork=$(JOBS) \
 	    build-asan/corpus/$$t || exit 1; \
 	done
 

@@ -102,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"greet", R"({"name":"\ud83d\ude00"})", false, true,
              "\"Hello, \xf0\x9f\x98\x80! You've been greeted from C++!\""},
         Case{"greet", "{\"name\":", false, false, "invalid args for command `greet`: the arguments are not JSON"},
-        Case{"greet", "5", false, false, "command greet missing required key name"}));
+        Case{"greet", "5", false, false, "command greet missing required key name"},
+        // Found by the fuzzer: a number too large for a double once ended the program.
+        Case{"greet", "1e10144066", false, false, "invalid args for command `greet`: the arguments are not JSON"},
+        Case{"greet", R"({"name":"x","n":-1e999})", false, false,
+             "invalid args for command `greet`: the arguments are not JSON"}));
 
 // {"name":"x","deep":[[...[]...]]} with the object itself one level deep.
 std::string nested_args(std::size_t depth) {

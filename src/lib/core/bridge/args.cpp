@@ -57,7 +57,7 @@ std::variant<nlohmann::json, std::string> parse_args(const std::string& text) {
     try {
         auto parsed = nlohmann::json::parse(text);
         if (parsed.is_object()) return parsed;
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {  // parse_error, and out_of_range for 1e999999
         const std::string_view what = error.what();
         if (what.find("surrogate") != std::string_view::npos) return std::string(kNotText) + " (a lone surrogate)";
         if (what.find("UTF-8") != std::string_view::npos) return std::string(kNotText) + " (not UTF-8)";
