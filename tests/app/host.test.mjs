@@ -2,9 +2,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync, readdirSync, rmSync } from 'node:fs';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 
-import { APP_ORIGIN, START_URL, useHost, waitFor } from './lib/harness.mjs';
+import { APP_ORIGIN, START_URL, descendants, useHost, waitFor } from './lib/harness.mjs';
 
 describe('the program', () => {
   const host = useHost(before, after);
@@ -111,6 +111,22 @@ describe('the program', () => {
     }
     const invalid = await app.session.settle(() => window.__HOST__.invoke('greet', { name: 5 }));
     assert.match(invalid.error, /^invalid args `name` for command `greet`: /);
+  });
+
+  test('the web process runs inside bubblewrap, the sandbox WebKit makes', async () => {
+    const parentOf = (pid) => {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    };
+    const command = (pid) => basename(readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0]);
+    const program = app.pids.find((pid) => command(pid) === 'zanfora-automation');
+    const webProcesses = descendants(program).filter((pid) => command(pid) === 'WebKitWebProcess');
+    assert.ok(webProcesses.length > 0, 'a web process runs');
+    for (const pid of webProcesses) {
+      const chain = [];
+      for (let p = parentOf(pid); p > 1 && p !== program; p = parentOf(p)) chain.push(command(p));
+      assert.ok(chain.includes('bwrap'), `web process ${pid} under ${chain.join(' < ') || 'the program itself'}`);
+    }
   });
 
   test('the host interface cannot be replaced by the page', async () => {

@@ -10,6 +10,7 @@
 #include "gtk/handles.hpp"
 #include "gtk/notice.hpp"
 #include "gtk/opener.hpp"
+#include "gtk/sandbox.hpp"
 #include "gtk/scheme.hpp"
 #include "gtk/services.hpp"
 #include "gtk/thread.hpp"
@@ -92,6 +93,9 @@ public:
                                                                   nullptr));
         appearance_ = std::make_unique<Appearance>(gtk_settings_get_default());
         web_context_ = adopt(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+        // Said, never silently dropped: without bubblewrap the web process would not start at all.
+        const Failure unsandboxed = enable_web_sandbox(web_context_.get());
+        if (unsandboxed) g_printerr("zanfora: the web content runs without its sandbox: %s\n", unsandboxed->c_str());
         register_app_scheme(web_context_.get());
 
         auto content = adopt(webkit_user_content_manager_new());
@@ -132,6 +136,7 @@ public:
         gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), notice_->widget(), TRUE);
         gtk_container_add(GTK_CONTAINER(window_), overlay);
         handle_downloads(web_context_.get(), *notice_);
+        if (unsandboxed) notice_->show("The web content runs without its sandbox: " + *unsandboxed);
         if (kAutomation) allow_automation();
 
         services_.attach(window);
