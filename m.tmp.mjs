@@ -1,0 +1,10 @@
+import { chromium } from '@playwright/test';
+import { readFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+const server = spawn('node', ['tests/e2e/serve.mjs'], { env: { ...process.env, ZANFORA_E2E_PORT: '4202' }, stdio: 'ignore' });
+await new Promise((r) => setTimeout(r, 800));
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', ignoreDefaultArgs: ['--hide-scrollbars'] });
+const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+await page.goto('http://127.0.0.1:4202/index.html'); await page.waitForFunction(() => window.zanfora && window.zanfora.started);
+console.log(JSON.stringify(await page.evaluate(`(${readFileSync(process.argv[2], 'utf8')})()`), null, 1));
+await browser.close(); server.kill();
