@@ -139,6 +139,42 @@ describe('the editor in the program', () => {
     assert.deepEqual(readdirSync(downloads).sort(), [`${DEFAULT_NAME}.png`, `${DEFAULT_NAME}.webp`]);
   });
 
+  test('an 8192 x 8192 canvas is composed and exported at its size, a layer at X 3500 where it was put', async () => {
+    const { session } = app;
+    const { downloads } = host.home;
+    await session.execute(() => {
+      const { el, state, drawThumbnail } = window.zanfora;
+      el('fileName').value = 'large';
+      el('canvasWidth').value = '8192';
+      el('canvasHeight').value = '8192';
+      state.layers.forEach((layer) => { layer.visible = false; });
+      state.shapes = [{ id: 1, type: 'rect', radius: 20, color: '#ff0000', posX: 3500, posY: -1000, visible: true, isFront: false }];
+      drawThumbnail();
+    });
+    const preview = await session.execute(() => {
+      const canvas = window.zanfora.el.thumbnailCanvas;
+      const ctx = canvas.getContext('2d');
+      return { size: [canvas.width, canvas.height], square: [...ctx.getImageData(4096 + 3500, 4096 + 1000, 1, 1).data],
+        beside: [...ctx.getImageData(4096 + 3525, 4096 + 1000, 1, 1).data] };
+    });
+    assert.deepEqual(preview.size, [8192, 8192]);
+    assertNear(preview.square.slice(0, 3), blend('#ff0000', 0.85, '#0f172a'), 3, 'the square on the preview');
+    assertNear(preview.beside.slice(0, 3), blend('#0f172a', 1, '#0f172a'), 3, 'beside the square');
+    await session.click(await session.findElement('#downloadPNG'));
+    const png = await savedFile(join(downloads, 'large.png'), pngComplete);
+    assert.deepEqual({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) }, { width: 8192, height: 8192 });
+    const inFile = await session.executeAsync(async (base64) => {
+      const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
+      const bitmap = await createImageBitmap(blob, 4096 + 3490, 4096 + 1000, 40, 1);
+      const g = document.createElement('canvas').getContext('2d');
+      g.canvas.width = 40; g.canvas.height = 1;
+      g.drawImage(bitmap, 0, 0);
+      return [[...g.getImageData(10, 0, 1, 1).data], [...g.getImageData(35, 0, 1, 1).data]];
+    }, png.toString('base64'));
+    assertNear(inFile[0].slice(0, 3), blend('#ff0000', 0.85, '#0f172a'), 3, 'the square in the PNG');
+    assertNear(inFile[1].slice(0, 3), blend('#0f172a', 1, '#0f172a'), 3, 'beside the square in the PNG');
+  });
+
   test('a WebP beyond 16,383 px per side, which nothing here encodes, is saved as a whole PNG', async () => {
     const { session } = app;
     const { downloads } = host.home;

@@ -338,6 +338,54 @@ test.describe('canvas size', () => {
   });
 });
 
+test.describe('large canvases', () => {
+  // A square of side 40 at X 3500, Y -1000: where it stands on the canvas, in canvas pixels.
+  const square = shape('rect', { radius: 20, posX: 3500, posY: -1000 });
+  const layers = [hiddenText];
+
+  test('are drawn at their size, with the layers where they were put', async ({ page }) => {
+    await openEditor(page);
+    for (const [width, height] of [[8192, 8192], [16384, 2400]]) {
+      await drawScene(page, { layers, shapes: [square], fields: { canvasWidth: String(width), canvasHeight: String(height) } });
+      expect(await page.evaluate(() => [window.zanfora.el.thumbnailCanvas.width, window.zanfora.el.thumbnailCanvas.height])).toEqual([width, height]);
+      const [x, y] = [width / 2 + 3500, height / 2 + 1000];
+      await expectInsideOutside(page, [[x - 18, y - 18], [x + 18, y + 18]], [[x + 23, y], [x, y - 23]], `${width} x ${height}`);
+    }
+    await expect(page.locator('#pageNotice')).toHaveCount(0);
+  });
+
+  test('where the web view cannot hold one, it is drawn smaller, the layers in place, and the window says so', async ({ page }) => {
+    // A web view that cannot allocate more than 2^24 pixels for a canvas: larger ones read back empty.
+    await page.addInitScript(() => {
+      const original = CanvasRenderingContext2D.prototype.getImageData;
+      CanvasRenderingContext2D.prototype.getImageData = function getImageData(...args) {
+        const { width, height } = this.canvas;
+        return width * height > 2 ** 24 ? new ImageData(args[2], args[3]) : original.apply(this, args);
+      };
+    });
+    await openEditor(page);
+    await drawScene(page, { layers, shapes: [square], fields: { canvasWidth: '8192', canvasHeight: '8192' } });
+    expect(await page.evaluate(() => [window.zanfora.el.thumbnailCanvas.width, window.zanfora.el.thumbnailCanvas.height])).toEqual([4096, 4096]);
+    await expect(page.locator('#pageNotice')).toHaveText(
+      'The canvas of 8192 x 8192 pixels is too large for this web view: it is drawn and exported at 4096 x 4096.');
+    // Half the size, the square at half its distance from the centre, half as large.
+    const [x, y] = [2048 + 1750, 2048 + 500];
+    await expectInsideOutside(page, [[x - 8, y - 8], [x + 8, y + 8]], [[x + 12, y], [x, y - 12]], 'drawn at half size');
+    // The pointer still speaks canvas pixels of the canvas size: the square is hit where it is shown.
+    const hit = await page.evaluate(([px, py]) => {
+      const z = window.zanfora;
+      const canvas = z.el.thumbnailCanvas;
+      const box = canvas.getBoundingClientRect();
+      const at = { clientX: box.left + (px / 4096) * box.width, clientY: box.top + (py / 4096) * box.height, bubbles: true };
+      z.state.activeLayerType = 'shape';
+      canvas.dispatchEvent(new MouseEvent('mousedown', at));
+      window.dispatchEvent(new MouseEvent('mouseup', at));
+      return z.state.activeLayerType === 'shape' && z.state.activeLayerId;
+    }, [x, y]);
+    expect(hit).toBe(1);
+  });
+});
+
 test.describe('fonts', () => {
   test('the layers are drawn in their own faces, fetched before the first draw and after later edits', async ({ page }) => {
     await openEditor(page);

@@ -3,7 +3,7 @@ import { state } from './state.js';
 import { defaultProject } from './model/document.js';
 import { lookUpControls, el, readFields } from './ui/dom.js';
 import {
-  initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, tScene, tCamera, tRenderer,
+  initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, watchCanvasFit, tScene, tCamera, tRenderer,
 } from './render/compositor.js';
 import { loadLayerFaces, requestMissingFace } from './ui/fonts.js';
 import { middleToBaseline } from './render/text.js';
@@ -15,6 +15,7 @@ import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
 import { attachExport } from './ui/export.js';
+import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
 
@@ -22,6 +23,7 @@ lookUpControls();
 presets.buildPresetCatalogue();
 initScene(el.thumbnailCanvas, el.threeCanvas);
 watchFonts(requestMissingFace);
+watchCanvasFit(tellCanvasFit);
 
 Object.assign(state, defaultProject(), {
   historyStack: [], historyIndex: -1,

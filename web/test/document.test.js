@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   defaultProject, DEFAULT_FIELDS, nextId, addTextLayer, addShapeLayer, deleteLayer, deleteShape,
-  toggleVisibility, toggleShapeVisibility, effectiveCanvas, deepCopy, MAX_SIDE, MAX_AREA,
+  toggleVisibility, toggleShapeVisibility, effectiveCanvas, deepCopy, MAX_SIDE,
 } from '../src/model/document.js';
 
 const ids = (list) => list.map((entry) => entry.id);
@@ -152,11 +152,11 @@ test('effective canvas settings', () => {
     assert.equal(c.stepX, width / divX);
     assert.equal(c.stepY, height / divY);
   }
-  const huge = read({ canvasWidth: '16384', canvasHeight: '16384' });
-  assert.ok(huge.width * huge.height <= MAX_AREA);
-  assert.equal(huge.width, huge.height, 'proportions kept');
-  const wide = read({ canvasWidth: '16000', canvasHeight: '8000' });
-  assert.ok(wide.width * wide.height <= MAX_AREA && Math.abs(wide.width / wide.height - 2) < 0.01);
+  // Large areas are the web view's matter (the compositor draws smaller only where it must).
+  for (const [w, h] of [['16384', '16384'], ['16000', '8000'], ['8192', '8192'], ['-16384', '99999']]) {
+    const c = read({ canvasWidth: w, canvasHeight: h });
+    assert.deepEqual([c.width, c.height], [Math.min(Math.abs(Number(w)), MAX_SIDE), Math.min(Math.abs(Number(h)), MAX_SIDE)], `${w} x ${h}`);
+  }
 });
 
 test('deepCopy is a JSON structural copy', () => {

@@ -137,23 +137,15 @@ export function toggleShapeVisibility(doc, id) {
   return flipVisible(doc.shapes, id);
 }
 
-// What the web views can allocate for one canvas. Sides beyond MAX_SIDE are cut to it, and a size
-// whose area is beyond MAX_AREA is scaled down, keeping its proportions, until it fits; ordinary sizes
-// (8K UHD included) are far below both and pass unchanged.
+// The longest side a canvas may have: longer entries are cut to it. Whether a canvas of the
+// resulting area can really be held is the web view's matter; the compositor finds out and draws
+// smaller only where it must.
 export const MAX_SIDE = 16384;
-export const MAX_AREA = 2 ** 25;
 
 // A negative entry counts as its magnitude: the canvas needs a positive pixel count, and "-800" is
 // most likely an 800 typed with a stray sign.
 function drawableSize(typedWidth, typedHeight) {
-  let width = Math.min(Math.abs(typedWidth), MAX_SIDE);
-  let height = Math.min(Math.abs(typedHeight), MAX_SIDE);
-  if (width * height > MAX_AREA) {
-    const factor = Math.sqrt(MAX_AREA / (width * height));
-    width = Math.max(1, Math.floor(width * factor));
-    height = Math.max(1, Math.floor(height * factor));
-  }
-  return { width, height };
+  return { width: Math.min(Math.abs(typedWidth), MAX_SIDE), height: Math.min(Math.abs(typedHeight), MAX_SIDE) };
 }
 
 // The settings as the compositor, the pointer and the export use them. `fields` holds the field

@@ -10,6 +10,7 @@ import { meshOf, releaseMesh, canvasBoxOf } from './meshes.js';
 import { passRect } from './surface.js';
 import { createRectCopier } from './glcopy.js';
 import { drawPass2d } from './paths2d.js';
+import { canvasScale, drawnSize } from './fit.js';
 
 export let tScene = null;
 export let tCamera = null;
@@ -28,6 +29,8 @@ let copier = null;
 // then compile it again at every draw.
 let retired = [];
 let fontWatcher = null;
+let fitWatcher = null;
+let lastFit = '';
 
 export function initScene(previewCanvas, glCanvas) {
   THREE = globalThis.THREE;
@@ -56,6 +59,12 @@ export function initScene(previewCanvas, glCanvas) {
 }
 
 // `fn(font, text)` hears every face a text layer is drawn in, so that a face not yet fetched can be.
+// `fn({width, height, drawnWidth, drawnHeight})` hears when a canvas size has to be drawn smaller,
+// because the web view cannot hold a canvas that large, and when that ends.
+export function watchCanvasFit(fn) {
+  fitWatcher = fn;
+}
+
 export function watchFonts(fn) {
   fontWatcher = fn;
 }
@@ -155,18 +164,27 @@ export function drawThumbnail() {
   tCamera.top = height / 2;
   tCamera.bottom = -height / 2;
   tCamera.updateProjectionMatrix();
-  const useGl = glSurfaceFits(width, height);
+  const scale = canvasScale(canvas, ctx, width, height);
+  const drawn = drawnSize(width, height, scale);
+  const useGl = scale === 1 && glSurfaceFits(width, height);
   const gl = useGl ? tRenderer.getContext() : null;
   const back = useGl ? renderPass(false, width, height) : null;
 
   // Setting the size clears the canvas and resets the context, even when the size is unchanged;
   // each assignment does it again, so a dimension that stays is assigned only when it is the sole
   // way to start afresh.
-  if (canvas.width !== width) {
-    canvas.width = width;
-    if (canvas.height !== height) canvas.height = height;
+  if (canvas.width !== drawn.width) {
+    canvas.width = drawn.width;
+    if (canvas.height !== drawn.height) canvas.height = drawn.height;
   } else {
-    canvas.height = height;
+    canvas.height = drawn.height;
+  }
+  // A canvas drawn smaller is drawn in the same frame, scaled: the layers keep their places.
+  if (scale !== 1) ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  const fit = scale === 1 ? '' : `${width}x${height}`;
+  if (fit !== lastFit) {
+    lastFit = fit;
+    if (fitWatcher) fitWatcher({ width, height, drawnWidth: drawn.width, drawnHeight: drawn.height });
   }
   ctx.fillStyle = fields.bgColor;
   ctx.fillRect(0, 0, width, height);

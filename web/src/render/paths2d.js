@@ -25,8 +25,9 @@ function fillShape(ctx, shape, outline) {
 // One pass: the visible layers whose front flag equals `front`, in list order.
 export function drawPass2d(ctx, shapes, width, height, front) {
   ctx.save();
-  // Scene frame: origin at the canvas centre, y up, one unit per pixel.
-  ctx.setTransform(1, 0, 0, -1, width / 2, height / 2);
+  // Scene frame: origin at the canvas centre, y up, one unit per canvas pixel (on top of the
+  // preview's own scale where it is drawn smaller).
+  ctx.transform(1, 0, 0, -1, width / 2, height / 2);
   ctx.globalAlpha = OPACITY;
   for (const shape of shapes) {
     if (!shape.visible || Boolean(shape.isFront) !== front) continue;

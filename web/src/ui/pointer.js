@@ -10,18 +10,20 @@ import { renderLayerList, renderShapeList } from './cards.js';
 
 // The displayed size of the preview can change at any time (window resize, canvas size), so the
 // factors are taken again at every press and move.
+// Canvas pixels are those of the canvas size, also where the web view draws it smaller.
 function currentScale(canvas) {
   const box = canvas.getBoundingClientRect();
-  return { box, scale: canvasScale(box, canvas.width, canvas.height) };
+  const { width, height } = effectiveCanvas(readFields());
+  return { box, width, height, scale: canvasScale(box, width, height) };
 }
 
 const dragging = () => state.isDragging && state.dragTargetLayer != null;
 
 function press(clientX, clientY) {
   const canvas = el('thumbnailCanvas');
-  const { box, scale } = currentScale(canvas);
+  const { box, width, height, scale } = currentScale(canvas);
   const point = clientToCanvas(clientX, clientY, box, scale);
-  state.dragTargetLayer = pickLayer(state, point.x, point.y, canvas.width, canvas.height);
+  state.dragTargetLayer = pickLayer(state, point.x, point.y, width, height);
   if (!state.dragTargetLayer) return false;
   state.isDragging = true;
   state.startX = clientX;
