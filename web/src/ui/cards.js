@@ -3,6 +3,7 @@
 import { state } from '../state.js';
 import { readWholeNumber } from '../model/numbers.js';
 import { drawThumbnail } from '../render/compositor.js';
+import { laidOutText } from '../render/text.js';
 import { el } from './dom.js';
 import {
   setActiveLayer, deleteLayer, deleteShape, toggleVisibility, toggleShapeVisibility, saveHistory,
@@ -159,6 +160,22 @@ function fontMenu(layer) {
   return select;
 }
 
+// A field holding a text of megabytes costs the web view seconds of layout at every card rebuild,
+// and the first preview waits for that frame. Such a field first shows, read-only, the part of the
+// text the preview draws, and takes the whole text the moment it is focused, before any edit.
+function showLongTextOnFocus(field, layer) {
+  const whole = String(layer.text ?? '');
+  const shown = laidOutText({ text: whole });
+  if (shown.length === whole.length) return;
+  field.value = shown;
+  field.readOnly = true;
+  field.addEventListener('focus', () => {
+    field.value = String(layer.text ?? '');
+    field.readOnly = false;
+    field.setSelectionRange(0, 0);
+  }, { once: true });
+}
+
 function textCard(layer, position) {
   const selected = state.activeLayerType === 'text' && layer.id === state.activeLayerId;
   const card = cardFrame(selected, 'border-l-blue-500 dark:border-l-blue-500');
@@ -171,6 +188,7 @@ function textCard(layer, position) {
   const text = make('textarea',
     `layer-text-input w-full ${FIELD_BG} border ${BORDER} py-1 px-1.5 font-mono text-[11px] leading-tight focus:outline-none focus:border-blue-500 resize-y`,
     { rows: 2, value: layer.text ?? '' });
+  showLongTextOnFocus(text, layer);
   text.addEventListener('input', () => { layer.text = text.value; drawThumbnail(); });
   text.addEventListener('change', () => saveHistory());
   card.append(text);
