@@ -4,7 +4,11 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { START_URL, useHost, waitFor } from './lib/harness.mjs';
+import { pathToFileURL } from 'node:url';
+
+import {
+  START_URL, startFileManager, startHost, startSessionBus, useHost, waitFor,
+} from './lib/harness.mjs';
 
 describe('links', () => {
   const host = useHost(before, after);
@@ -206,23 +210,6 @@ describe('links', () => {
     assert.equal(await session.url(), START_URL);
   });
 
-  test('reveals a file by opening its folder where no file manager answers', async () => {
-    const { session } = app;
-    const folder = join(host.home.home, 'Pictures');
-    mkdirSync(folder, { recursive: true });
-    const file = join(folder, 'shown.png');
-    writeFileSync(file, 'x');
-    const start = host.home.openedUris().length;
-    assert.deepEqual(await session.settle((path) => window.__HOST__.invoke('opener:reveal_item', { path }), file),
-      { value: null });
-    await waitFor(() => host.home.openedUris().length > start, 'the folder to be opened');
-    // GIO hands a local folder to the handler as a path, even for %u.
-    assert.deepEqual(host.home.openedUris().slice(start), [folder]);
-    const missing = await session.settle((path) => window.__HOST__.invoke('opener:reveal_item', { path }),
-      join(folder, 'missing.png'));
-    assert.match(missing.error, /missing\.png/);
-  });
-
   test('the opener command hands over only web, mail and phone addresses', async () => {
     const { session } = app;
     const start = host.home.openedUris().length;
@@ -232,4 +219,51 @@ describe('links', () => {
     await waitFor(() => host.home.openedUris().length > start, 'the address to reach the handler');
     assert.deepEqual(host.home.openedUris().slice(start), ['https://example.com/ok']);
   });
+});
+
+// Revealing a file on a desktop: the file manager on the session bus shows it; where none answers
+// there, the folder goes to the system's handler. Each host gets a private bus of its own, so no
+// file manager of the machine ever takes part.
+describe('revealing a file', () => {
+  for (const withFileManager of [true, false]) {
+    describe(withFileManager ? 'with a file manager on the session bus' : 'with no file manager on the session bus', () => {
+      let bus;
+      let fileManager;
+      let host;
+      let app;
+      before(async () => {
+        bus = await startSessionBus();
+        host = await startHost({ env: { DBUS_SESSION_BUS_ADDRESS: bus.address } });
+        if (withFileManager) fileManager = await startFileManager(bus.address, join(host.home.root, 'shown.log'));
+        app = await host.open();
+      });
+      after(async () => {
+        await app?.close();
+        await host?.stop();
+        await fileManager?.stop();
+        await bus?.stop();
+      });
+
+      test(withFileManager ? 'the file manager shows the file' : 'the folder is opened instead', async () => {
+        const { session } = app;
+        const folder = join(host.home.home, 'Pictures');
+        mkdirSync(folder, { recursive: true });
+        const file = join(folder, 'shown.png');
+        writeFileSync(file, 'x');
+        const reveal = (path) => session.settle((p) => window.__HOST__.invoke('opener:reveal_item', { path: p }), path);
+        assert.deepEqual(await reveal(file), { value: null });
+        if (withFileManager) {
+          await waitFor(() => fileManager.shown().length > 0, 'the file manager to be asked');
+          assert.deepEqual(fileManager.shown(), [pathToFileURL(file).href]);
+        } else {
+          await waitFor(() => host.home.openedUris().length > 0, 'the folder to be opened');
+          // GIO hands a local folder to the handler as a path, even for %u.
+          assert.deepEqual(host.home.openedUris(), [folder]);
+        }
+        const missing = await reveal(join(folder, 'missing.png'));
+        assert.match(missing.error, /missing\.png/);
+        if (withFileManager) assert.deepEqual(host.home.openedUris(), [], 'nothing went to the handler');
+      });
+    });
+  }
 });

@@ -204,6 +204,48 @@ class AppRun {
   }
 }
 
+// A private session bus that knows no services but those a test puts on it (no service files, so
+// nothing of the machine is ever started on it): `{address, stop}`.
+export async function startSessionBus() {
+  const root = mkdtempSync(join(tmpdir(), 'zanfora-bus-'));
+  const services = join(root, 'services');
+  mkdirSync(services);
+  const config = join(root, 'session.conf');
+  writeFileSync(config, [
+    '<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"',
+    ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">',
+    '<busconfig>', '  <type>session</type>', `  <listen>unix:dir=${root}</listen>`,
+    `  <servicedir>${services}</servicedir>`,
+    '  <policy context="default">', '    <allow send_destination="*" eavesdrop="true"/>',
+    '    <allow eavesdrop="true"/>', '    <allow own="*"/>', '  </policy>', '</busconfig>', '',
+  ].join('\n'));
+  const daemon = spawn('dbus-daemon', [`--config-file=${config}`, '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'inherit'], detached: true,
+  });
+  let printed = '';
+  daemon.stdout.on('data', (d) => { printed += d; });
+  const address = await waitFor(() => printed.includes('\n') && printed.trim(), 'the session bus to start', 10000);
+  return {
+    address,
+    stop: async () => { await stopGroup(daemon); rmSync(root, { recursive: true, force: true }); },
+  };
+}
+
+// The stand-in file manager (build/zanfora-test-file-manager) on the bus at `address`: `shown()`
+// gives the item addresses of every ShowItems call so far, in order.
+export async function startFileManager(address, log) {
+  const child = spawn(join(buildDir(), 'zanfora-test-file-manager'), [log], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address }, detached: true,
+  });
+  let said = '';
+  child.stdout.on('data', (d) => { said += d; });
+  await waitFor(() => said.includes('ready'), 'the stand-in file manager to own its name', 10000);
+  return {
+    shown: () => (existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : []),
+    stop: () => stopGroup(child),
+  };
+}
+
 // `env`: variables the driver and the program get on top of the throwaway home's; a function of
 // the home when they name places in it.
 export async function startHost({ env = {} } = {}) {
