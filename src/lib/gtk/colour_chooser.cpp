@@ -12,7 +12,7 @@ namespace {
 
 std::string hex(const GdkRGBA& rgba) { return colour_hex(rgba.red, rgba.green, rgba.blue); }
 
-// One open dialog; it deletes itself when the dialog answers.
+// One open dialog; it lives as long as the dialog (which goes with its window at the latest).
 //
 // WebKit's side of the request is finished as soon as the dialog opens, without a colour: whatever
 // the request is told later reaches the picker as a committed change. From then on the dialog only
@@ -33,6 +33,7 @@ public:
         tell_page(ChooserPhase::Open, hex(initial));
         g_signal_connect(dialog_, "notify::rgba", G_CALLBACK(on_rgba), this);
         g_signal_connect(dialog_, "response", G_CALLBACK(on_response), this);
+        g_signal_connect(dialog_, "destroy", G_CALLBACK(on_destroy), this);
         gtk_widget_show(dialog_);
     }
 
@@ -67,8 +68,9 @@ private:
         }
         run->tell_page(ChooserPhase::Close, chosen);
         gtk_widget_destroy(run->dialog_);
-        delete run;
     }
+
+    static void on_destroy(GtkWidget*, gpointer self) { delete static_cast<ChooserRun*>(self); }
 
     WebKitWebView* view_;          // weak: cleared if the view goes first
     GtkWidget* dialog_ = nullptr;  // owned by GTK's toplevel list until destroyed
@@ -77,7 +79,7 @@ private:
 gboolean on_run_color_chooser(WebKitWebView* view, WebKitColorChooserRequest* request, gpointer) {
     GdkRGBA initial;
     webkit_color_chooser_request_get_rgba(request, &initial);
-    new ChooserRun(view, initial);  // owns itself until its dialog answers
+    new ChooserRun(view, initial);  // deleted with its dialog
     webkit_color_chooser_request_finish(request);
     return TRUE;
 }
