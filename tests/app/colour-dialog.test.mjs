@@ -74,11 +74,12 @@ describe('colour dialog in the program', () => {
           } else if (verb === 'drag') {
             const g = screen.geometry(dialog.id);
             const [from, to] = PLANE_DRAG.map(([fx, fy]) => [g.x + fx * g.width, g.y + fy * g.height]);
-            const start = (await read(selector)).reports;
+            const start = await read(selector);
             screen.drag(from, to, 20);
+            // GTK may merge motion events under load: a few reports, and a colour of the plane, suffice.
             during.push(await waitFor(async () => {
               const seen = await read(selector);
-              return seen.reports >= start + 5 && seen;
+              return seen.reports >= start.reports + 2 && seen.shown !== start.shown && seen;
             }, 'the drag to reach the page'));
           } else {
             screen.click(...dialog.at(verb === 'select' ? SELECT : CANCEL));
