@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  makeSnapshot, pushSnapshot, canUndo, canRedo, snapshotFieldTexts, keepSnapshotRange,
+  makeSnapshot, pushSnapshot, canUndo, canRedo, snapshotFieldTexts, keepSnapshotRange, snapshotText,
 } from '../src/model/history.js';
 import { defaultProject, DEFAULT_FIELDS } from '../src/model/document.js';
 
@@ -89,4 +89,13 @@ test('keeping a range of snapshots moves the index with it', () => {
   const hist = { historyStack: [0, 1, 2, 3, 4, 5].map(marker), historyIndex: 4 };
   keepSnapshotRange(hist, { start: 3, end: 6 });
   assert.deepEqual(hist, { historyStack: [3, 4, 5].map(marker), historyIndex: 1 });
+});
+
+test('a snapshot keeps the JSON text it was made from, equal to serialising it', () => {
+  const doc = { ...defaultProject() };
+  doc.layers[0].bounds = { minX: 0.1 + 0.2, maxX: -0, minY: 1e21, maxY: NaN };
+  doc.layers[1].extra = undefined;
+  const snapshot = makeSnapshot(doc, DEFAULT_FIELDS);
+  assert.equal(snapshotText(snapshot), JSON.stringify(snapshot));
+  for (const entry of [null, 5, 'text', undefined]) assert.equal(snapshotText(entry), JSON.stringify(entry));
 });

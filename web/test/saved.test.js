@@ -212,3 +212,38 @@ test('a record written whole loads back unchanged', () => {
   assert.deepEqual(read.doc.layers, doc.layers);
   assert.deepEqual(read.history, hist);
 });
+
+test('the written text is JSON.stringify of the record, whatever the history holds', () => {
+  const { doc, hist } = project(3);
+  const damaged = [hist.historyStack[0], null, 5, undefined, { layers: 'x', extra: [1, { a: undefined }] }];
+  damaged[7] = hist.historyStack[2]; // holes are null in JSON
+  const cases = [hist, { historyStack: damaged, historyIndex: 1 }, { historyStack: 'not a list', historyIndex: 0 },
+    { historyStack: [], historyIndex: -1 }];
+  for (const h of cases) {
+    const record = buildSavedProject(doc, h, DEFAULT_FIELDS);
+    const storage = fakeStorage();
+    writeSavedProject(storage, record, assert.fail);
+    assert.equal(storage.items.get(STORAGE_KEY), JSON.stringify(record));
+  }
+});
+
+test('each snapshot is serialised once: later writes reuse its text', () => {
+  const { doc, hist } = project(2);
+  const reads = { made: 0, loaded: 0 };
+  const counting = (snapshot, kind) => {
+    const { layers } = snapshot;
+    Object.defineProperty(snapshot, 'layers', { enumerable: true, get: () => { reads[kind]++; return layers; } });
+  };
+  // One made here (its text made with it), one as a stored history brings it (text made at its first write).
+  counting(hist.historyStack[1], 'made');
+  const loaded = JSON.parse(JSON.stringify(hist.historyStack[0]));
+  counting(loaded, 'loaded');
+  pushSnapshot(hist, loaded);
+  const storage = fakeStorage();
+  for (let i = 0; i < 3; i++) {
+    doc.layers[0].text = `write ${i}`;
+    writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), assert.fail);
+  }
+  assert.deepEqual(reads, { made: 0, loaded: 1 });
+  assert.equal(storage.items.get(STORAGE_KEY), JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS)));
+});

@@ -1,16 +1,25 @@
 // Linear edit history over whole-document snapshots.
 // `hist` is any object with `historyStack` and `historyIndex` (the page passes its state).
 
-import { deepCopy } from './document.js';
+import { objectText } from './jsontext.js';
 
 const GRID_FALLBACK = '12';
 
+// A snapshot is never changed once made (a restore copies out of it), so its JSON text, made with
+// the snapshot or at its first write, is kept with it for every later write of the history.
+const snapshotTexts = new WeakMap();
+
+const parsed = (text) => (text === undefined ? undefined : JSON.parse(text));
+
 // A snapshot of the document and canvas-field texts after a completed change. The file name is
-// left out on purpose: undo and redo never change it.
+// left out on purpose: undo and redo never change it. The lists are copied through their JSON text,
+// which then also serves as their part of the snapshot's text.
 export function makeSnapshot(doc, fields) {
-  return {
-    layers: deepCopy(doc.layers),
-    shapes: deepCopy(doc.shapes),
+  const layersText = JSON.stringify(doc.layers);
+  const shapesText = JSON.stringify(doc.shapes);
+  const snapshot = {
+    layers: parsed(layersText),
+    shapes: parsed(shapesText),
     activeLayerType: doc.activeLayerType,
     activeLayerId: doc.activeLayerId,
     canvasWidth: fields.canvasWidth,
@@ -19,6 +28,20 @@ export function makeSnapshot(doc, fields) {
     gridDivX: fields.gridDivX,
     gridDivY: fields.gridDivY,
   };
+  snapshotTexts.set(snapshot, objectText(snapshot, { layers: layersText, shapes: shapesText }));
+  return snapshot;
+}
+
+// JSON.stringify(snapshot), made once per snapshot. Entries that are not records (a damaged stored
+// history) are serialised as they are, each time.
+export function snapshotText(snapshot) {
+  if (snapshot === null || typeof snapshot !== 'object') return JSON.stringify(snapshot);
+  let text = snapshotTexts.get(snapshot);
+  if (text === undefined) {
+    text = JSON.stringify(snapshot);
+    snapshotTexts.set(snapshot, text);
+  }
+  return text;
 }
 
 // Appends in place. A record made after undo drops the undone snapshots for good; a snapshot equal

@@ -2,6 +2,9 @@
 // the canvas-field texts, the file name and the whole edit history. `storage` is anything with the
 // Web Storage getItem/setItem methods; `warn(text, error)` receives the console warnings.
 
+import { snapshotText } from './history.js';
+import { objectText, listText } from './jsontext.js';
+
 export const STORAGE_KEY = 'zanforaState';
 export const WRITE_WARNING = 'ローカル環境のセキュリティ制限により保存スキップ:';
 export const READ_WARNING = '保存データの読み込みスキップ:';
@@ -31,14 +34,20 @@ export function buildSavedProject(doc, hist, fields) {
 // write that fit, and a restart would silently reopen old work. So on a quota refusal the oldest
 // snapshots go first, down to the snapshot at historyIndex; only if that is still too big does the
 // redo branch go too. The current document itself is never dropped.
+//
+// The record's text is JSON.stringify(record); each snapshot's part is the text the snapshot keeps,
+// so a write serialises the document and the new snapshot, not the whole history again.
 export function writeSavedProject(storage, record, warn) {
+  let pieces = null;
   try {
-    storage.setItem(STORAGE_KEY, JSON.stringify(record));
+    if (Array.isArray(record.historyStack)) pieces = Array.from(record.historyStack, snapshotText);
+    const text = pieces ? objectText(record, { historyStack: listText(pieces) }) : JSON.stringify(record);
+    storage.setItem(STORAGE_KEY, text);
     return null;
   } catch (error) {
     warn(WRITE_WARNING, error);
-    if (!isQuotaError(error)) return null;
-    return writeTrimmed(storage, record);
+    if (!isQuotaError(error) || !pieces) return null;
+    return writeTrimmed(storage, record, pieces);
   }
 }
 
@@ -46,18 +55,17 @@ export function isQuotaError(error) {
   return error != null && (error.name === 'QuotaExceededError' || error.code === 22);
 }
 
-function writeTrimmed(storage, record) {
+// `pieces` are the snapshots' texts; every attempt only joins text.
+function writeTrimmed(storage, record, pieces) {
   const stack = record.historyStack;
   const index = record.historyIndex;
   if (!Array.isArray(stack) || !Number.isInteger(index) || index < 0 || index >= stack.length) {
     return null;
   }
-  // Each snapshot is serialised once; every attempt then only joins text.
-  const pieces = stack.map((snapshot) => JSON.stringify(snapshot));
   let lastFit = null;
   const attempt = (start, end) => {
-    const text = recordText(record, {
-      historyStack: `[${pieces.slice(start, end).join(',')}]`,
+    const text = objectText(record, {
+      historyStack: listText(pieces.slice(start, end)),
       historyIndex: String(index - start),
     });
     try {
@@ -101,16 +109,6 @@ function smallestFittingStart(maxStart, fits) {
     else failed = mid;
   }
   return found;
-}
-
-// JSON.stringify(record) with some top-level values given as ready JSON text.
-function recordText(record, rawValues) {
-  const parts = [];
-  for (const key of Object.keys(record)) {
-    const raw = Object.hasOwn(rawValues, key) ? rawValues[key] : JSON.stringify(record[key]);
-    if (raw !== undefined) parts.push(`${JSON.stringify(key)}:${raw}`);
-  }
-  return `{${parts.join(',')}}`;
 }
 
 // Reads the stored record into the values to take over, or null when there is none or it cannot be
