@@ -79,7 +79,23 @@ function cardFrame(selected, accentClass) {
   return make('div', `layer-card border ${BORDER} ${look} p-2 flex flex-col gap-1.5`);
 }
 
+// A card glyph is drawn by the icon set once per name, exactly as its page-wide replace() turns a
+// placeholder `<i data-feather=NAME width=12 height=12>` into a drawing; each card takes a copy.
+// Parsing the same drawing again for every card of a long list cost more than building the cards.
+const glyphDrawings = new Map();
+
+function drawnGlyph(name) {
+  const icon = window.feather?.icons?.[name];
+  if (!icon) return null;
+  const svg = new DOMParser().parseFromString(icon.toSvg({ width: '12', height: '12' }), 'image/svg+xml')
+    .querySelector('svg');
+  return svg ? document.importNode(svg, true) : null;
+}
+
 function glyph(name) {
+  if (!glyphDrawings.has(name)) glyphDrawings.set(name, drawnGlyph(name));
+  const drawing = glyphDrawings.get(name);
+  if (drawing) return drawing.cloneNode(true);
   const icon = make('i');
   icon.dataset.feather = name;
   icon.setAttribute('width', '12');
@@ -274,10 +290,17 @@ function shapeCard(layer, position) {
 
 // --- rebuilds ------------------------------------------------------------------------------------
 
+// The page's own glyph placeholders (the buttons of the markup) are drawn at the first rebuild;
+// the cards bring their drawings with them, so later rebuilds leave nothing to place.
+let pageGlyphsPlaced = false;
+
 function rebuild(listId, records, buildCard) {
   const list = el(listId);
   list.replaceChildren(...records.map((record, index) => buildCard(record, index + 1)));
-  window.feather.replace();
+  if (!pageGlyphsPlaced) {
+    window.feather.replace();
+    pageGlyphsPlaced = true;
+  }
 }
 
 export function renderLayerList() {
