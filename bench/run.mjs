@@ -1,6 +1,7 @@
 // Runs every benchmark side by side in one run and writes one JSON record plus one table.
 // Usage: node bench/run.mjs [--smoke] [--build DIR] [--dist DIR] [--out FILE] [--only a,b,...]
-// Sections: compose-chromium, compose-webkit, commit-chromium, commit-webkit, start, footprint, serving.
+// Sections: compose-chromium, compose-webkit, commit-chromium, commit-webkit, growth-chromium, growth-webkit,
+// start, footprint, serving.
 // A compose section includes the commit loop; a commit section runs that loop alone.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, rmSync, statSync, writeFileSync, mkdtempSync } from 'node:fs';
@@ -22,12 +23,13 @@ const smoke = args.includes('--smoke');
 const buildDir = resolve(REPO, opt('--build', 'build'));
 const distDir = resolve(REPO, opt('--dist', 'dist'));
 const outFile = resolve(REPO, opt('--out', smoke ? 'bench/out/smoke.json' : 'bench/results/latest.json'));
+const growthSizes = opt('--growth', '') ? opt('--growth', '').split(',').map(Number) : null;
 const only = opt('--only', '') ? new Set(opt('--only', '').split(',')) : null;
 const want = (s) => !only || only.has(s);
 
 const N = smoke
-  ? { compose: 3, drag: 5, commitIters: 2, commitSizes: [10, 100], starts: 1, dragMoves: 20 }
-  : { compose: 72, drag: 200, commitIters: 15, commitSizes: [10, 100, 1000, 5000], starts: 6, dragMoves: 1000 };
+  ? { compose: 3, drag: 5, commitIters: 2, commitSizes: [10, 100], starts: 1, dragMoves: 20, growth: [10, 100], growthClicks: 2 }
+  : { compose: 72, drag: 200, commitIters: 15, commitSizes: [10, 100, 1000, 5000], starts: 6, dragMoves: 1000, growth: [10, 100, 1000], growthClicks: 5 };
 const APP = join(buildDir, 'zanfora-automation');
 const BARE = join(buildDir, 'bench', 'zanfora_bare_window');
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
@@ -46,6 +48,19 @@ async function pageSections(prog, commitOnly = false) {
   out.drag = await pb.drag(prog, bigScene(), N.drag);
   log(prog.engine, 'commit');
   out.commit = await pb.commit(prog, defaultScene(), N.commitSizes, N.commitIters);
+  return out;
+}
+
+// NEW as the project grows, in a page of its own: in the real program the web process's memory is
+// sampled all along (the peak) and taken 2 s after the last click (the project at its largest).
+async function growthSection(prog, sample) {
+  log(prog.engine, 'growth');
+  let peakKb = 0, sampling = !!sample;
+  const poll = (async () => { while (sampling) { peakKb = Math.max(peakKb, sample()); await sleep(200); } })();
+  let rows;
+  try { rows = await pb.growth(prog, defaultScene(), growthSizes || N.growth, N.growthClicks); } finally { sampling = false; await poll; }
+  const out = { rows };
+  if (sample) { await sleep(2000); out.pss = { peakKb, afterKb: sample() }; }
   return out;
 }
 
@@ -148,8 +163,12 @@ if (want('compose-chromium') || want('commit-chromium')) {
   const b = await openChromium(distDir);
   try { result.chromium = await pageSections(b, !want('compose-chromium')); } finally { await b.close(); }
 }
+if (want('growth-chromium')) {
+  const b = await openChromium(distDir);
+  try { (result.chromium ||= {}).growth = await growthSection(b, null); } finally { await b.close(); }
+}
 const webkitPage = want('compose-webkit') || want('commit-webkit');
-if (webkitPage || want('start') || want('footprint')) {
+if (webkitPage || want('growth-webkit') || want('start') || want('footprint')) {
   await withXvfb(async (display) => {
     if (webkitPage) {
       const p = await openProgram({ binary: APP, browserName: 'zanfora-automation', display, inject: false });
@@ -157,6 +176,14 @@ if (webkitPage || want('start') || want('footprint')) {
         await p.run(APP_MARK);
         await p.injectBench();
         result.webkitgtk = await pageSections(p, !want('compose-webkit'));
+      } finally { await p.close(); }
+    }
+    if (want('growth-webkit')) {
+      const p = await openProgram({ binary: APP, browserName: 'zanfora-automation', display, inject: false });
+      try {
+        await p.run(APP_MARK);
+        await p.injectBench();
+        (result.webkitgtk ||= {}).growth = await growthSection(p, () => treePss(p.pid).totalKb);
       } finally { await p.close(); }
     }
     if (want('start')) { log('start'); result.start = await start(display); }

@@ -30,7 +30,16 @@ export function report(r) {
     const d = e.drag;
     const dx = d ? d.editor.p95 / d.straight.median : NaN;
     if (d) rows.push([`${engine} drag move (c): p50 / p95 ms`, `${f(d.editor.median)} / ${f(d.editor.p95)}`, `straight ${f(d.straight.median)}`, f(dx), 'p95 <= 0.30', check(dx, '<=', 0.3)]);
-    for (const c of e.commit) {
+    for (const g of e.growth?.rows || []) {
+      const big = g.layers >= 1000;
+      rows.push([`${engine} NEW at ${g.layers} text layers (${g.snapshots} snapshots kept): handler / laid out, median ms`,
+        `${f(g.handler.median)} / ${f(g.laidOut.median)}`, '', '', big ? '<= 200' : 'report', big ? check(g.laidOut.median, '<=', 200) : '']);
+    }
+    if (e.growth?.pss) {
+      const p = e.growth.pss;
+      rows.push([`${engine} PSS MB at ${e.growth.rows.at(-1).layers} text layers: 2 s after / peak`, `${f(p.afterKb / 1024)} / ${f(p.peakKb / 1024)}`, '', '', '<= 600', check(p.afterKb / 1024, '<=', 600)]);
+    }
+    for (const c of e.commit || []) {
       const x = c.saveHistory.median / c.bare.median;
       const trimmed = c.kept <= c.snapshots ? ` (quota: kept ${c.kept})` : '';
       rows.push([`${engine} saveHistory ${c.snapshots} snapshots (${(c.chars / 1e6).toFixed(2)} M chars)${trimmed}`,
