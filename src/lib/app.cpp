@@ -111,6 +111,9 @@ int run() {
     const AppContext& context = std::get<AppContext>(*built);
 
     if (Failure failed = backend->init()) die_while("building the application", *failed);
+    const auto claim = backend->claim_profile();
+    if (const auto* failed = std::get_if<std::string>(&claim)) die_while("building the application", *failed);
+    if (!std::get<bool>(claim)) return 0;  // one program, one project: the running one carries on
     if (Failure failed = backend->open_main_window(context, bridge))
         die_while("creating the window " + std::string(identity::window_label), *failed);
     return backend->run_event_loop();

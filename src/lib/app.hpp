@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zanfora {
@@ -36,7 +37,11 @@ public:
 
     // Connects to the display and the toolkit.
     virtual Failure init() = 0;
-    // Creates the profile folder, the window, its web view (with the context's
+    // Makes the profile folder and takes it for this run; false when another
+    // run of the program has it (that run was asked to raise its window, or the
+    // user was told on standard error), and this run is to end with 0.
+    virtual std::variant<bool, std::string> claim_profile() = 0;
+    // Creates the window, its web view (with the context's
     // scripts and `bridge`) and opens the start page.
     virtual Failure open_main_window(const AppContext& context, const Bridge& bridge) = 0;
     // Returns the exit code once the window is gone.

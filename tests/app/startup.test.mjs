@@ -2,7 +2,7 @@
 // error when start-up cannot complete.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { chmodSync, existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -65,5 +65,101 @@ describe('the end of a run', () => {
     await app.close();
     await waitFor(() => existsSync(code) && readFileSync(code, 'utf8').includes('\n'), 'the exit code');
     assert.equal(readFileSync(code, 'utf8').trim(), '0');
+  });
+});
+
+describe('one program, one project', () => {
+  let display;
+  const homes = [];
+  const children = [];
+  before(async () => { display = await startDisplay(); });
+  after(async () => {
+    for (const child of children) {
+      if (child.exitCode === null && child.signalCode === null) {
+        child.kill('SIGTERM');
+        await once(child, 'exit');
+      }
+    }
+    await display?.stop();
+    for (const home of homes) home.remove();
+  });
+
+  const x11 = (tool, ...args) => execFileSync(tool, ['-display', display.display, ...args], { encoding: 'utf8' });
+  // The program's windows, topmost first (without a window manager the root's children are the
+  // top-level windows, listed in stacking order from the top).
+  const windowsTopFirst = () => {
+    try {
+      return x11('xwininfo', '-root', '-children').split('\n')
+        .filter((l) => /"Zanfora": \(.* 1280x800\+/.test(l)).map((l) => l.trim().split(' ')[0]);
+    } catch {
+      return [];  // a window vanished during the walk
+    }
+  };
+  const homeEnv = (home, bus) => {
+    const env = { ...process.env, ...home.env, DISPLAY: display.display, NO_AT_BRIDGE: '1' };
+    for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XDG_RUNTIME_DIR']) delete env[name];
+    if (bus) env.DBUS_SESSION_BUS_ADDRESS = bus;
+    return env;
+  };
+  const newHome = () => {
+    const home = makeHome();
+    homes.push(home);
+    return home;
+  };
+  // Starts the program and waits for its window, which is the one new on the display.
+  const startFirst = async (env) => {
+    const before = new Set(windowsTopFirst());
+    const child = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: 'ignore' });
+    children.push(child);
+    const id = await waitFor(() => windowsTopFirst().find((w) => !before.has(w)), 'the window to be mapped');
+    return { child, id };
+  };
+  const stop = async ({ child }) => {
+    child.kill('SIGTERM');
+    await once(child, 'exit');
+  };
+
+  test('without a session bus the profile lock keeps a second start out, which says so and ends with 0', async () => {
+    const home = newHome();
+    const env = homeEnv(home, null);
+    const first = await startFirst(env);
+    const second = await runDirect('zanfora', env);
+    assert.equal(second.code, 0);
+    assert.match(second.stderr, /^Zanfora Desktop is already running with the profile .*com\.pelluvia\.zanfora\n$/m);
+    assert.equal(first.child.exitCode, null, 'the first run carries on');
+    assert.deepEqual(windowsTopFirst(), [first.id]);
+    await stop(first);
+    // Once that run has ended, the profile is free again.
+    const again = await startFirst(env);
+    await stop(again);
+  });
+
+  test('on a session bus a second start raises the running window and ends with 0; other profiles run beside it', async () => {
+    // A private bus for this test alone: it lives as long as the shell's standard input stays open.
+    const bus = spawn('dbus-run-session', ['--', 'sh', '-c', 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+      { stdio: ['pipe', 'pipe', 'ignore'] });
+    children.push(bus);
+    let address = '';
+    bus.stdout.on('data', (d) => { address += d; });
+    await waitFor(() => address.includes('\n'), 'the private session bus');
+    const envA = homeEnv(newHome(), address.trim());
+    const envB = homeEnv(newHome(), address.trim());
+    try {
+      const a = await startFirst(envA);
+      const b = await startFirst(envB);  // another profile on the same bus: its own run
+      assert.deepEqual(windowsTopFirst(), [b.id, a.id]);
+      const second = await runDirect('zanfora', envA);
+      assert.equal(second.code, 0);
+      assert.doesNotMatch(second.stderr, /already running/);
+      await waitFor(() => windowsTopFirst()[0] === a.id, 'the running window to come to the top');
+      assert.deepEqual(windowsTopFirst(), [a.id, b.id]);
+      assert.equal(a.child.exitCode, null);
+      assert.equal(b.child.exitCode, null);
+      await stop(a);
+      await stop(b);
+    } finally {
+      bus.stdin.end();
+      await once(bus, 'exit');
+    }
   });
 });

@@ -8,6 +8,7 @@
 #include "gtk/colour_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
+#include "gtk/instance.hpp"
 #include "gtk/notice.hpp"
 #include "gtk/opener.hpp"
 #include "gtk/sandbox.hpp"
@@ -80,13 +81,23 @@ public:
         return std::nullopt;
     }
 
+    std::variant<bool, std::string> claim_profile() override {
+        auto dirs = make_profile_dirs();
+        if (auto* error = std::get_if<std::string>(&dirs)) return *error;
+        profile_ = std::get<ProfileDirs>(std::move(dirs));
+        instance_.on_raise([this] {
+            if (window_) gtk_window_present(GTK_WINDOW(window_));
+        });
+        auto claim = instance_.claim(profile_.data);
+        if (auto* error = std::get_if<std::string>(&claim)) return *error;
+        return std::get<ProfileClaim>(claim) == ProfileClaim::Ours;
+    }
+
     Failure open_main_window(const AppContext& context, const Bridge& bridge) override {
         std::string failure;
         Owned<GdkPixbuf> icon = decode_icon(context.window_icon_png, failure);
         if (!icon) return failure;
-        auto dirs = make_profile_dirs();
-        if (auto* error = std::get_if<std::string>(&dirs)) return *error;
-        auto& profile = std::get<ProfileDirs>(dirs);
+        const ProfileDirs& profile = profile_;
 
         auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", profile.data.c_str(),
                                                                   "base-cache-directory", profile.cache.c_str(),
@@ -180,6 +191,8 @@ private:
         return static_cast<GtkBackend*>(self)->view_;
     }
 
+    ProfileDirs profile_;
+    Instance instance_;               // held for the whole run: the profile lock and the bus name
     WindowServices services_;
     std::unique_ptr<Notice> notice_;  // widgets need the toolkit, so made with the window
     std::unique_ptr<Appearance> appearance_;  // the desktop's colour scheme, followed while running
