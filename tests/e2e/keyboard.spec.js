@@ -201,3 +201,18 @@ test('new layers are scrolled into sight in their list without moving the page',
   await expect.poll(() => cardInSight(page)).toBe(true);
   expect(await pageScroll(page)).toEqual(scroll);
 });
+
+test('Ctrl+O offers .zanfora files and opens the chosen one after the question', async ({ page }) => {
+  await openEditor(page);
+  const record = JSON.parse(await page.evaluate(() => localStorage.getItem('zanforaState')));
+  page.on('dialog', (dialog) => dialog.accept());
+  await focusOn(page, null);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+  expect(chooser.isMultiple()).toBe(false);
+  expect(await chooser.element().getAttribute('accept')).toBe('.zanfora');
+  await chooser.setFiles({
+    name: 'chosen.zanfora', mimeType: 'application/octet-stream',
+    buffer: Buffer.from(JSON.stringify({ ...record, fileName: 'chosen' })),
+  });
+  await expect.poll(() => page.evaluate(() => window.zanfora.readFields().fileName)).toBe('chosen');
+});

@@ -5,7 +5,10 @@
 #include "core/platform/profile.hpp"
 #include "gtk/appearance.hpp"
 #include "gtk/bridge.hpp"
+#include "gtk/browser_input.hpp"
 #include "gtk/colour_chooser.hpp"
+#include "gtk/context_menu.hpp"
+#include "gtk/dialogs.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
@@ -136,6 +139,11 @@ public:
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
         keep_on_app_origin(view_);
         run_colour_choosers(view_);
+        keep_editing_menu_only(view_);
+        refuse_browser_input(window, view_);
+        // The automation build may leave questions to the web view, whose dialogs the driver's alert
+        // commands answer (they cannot see the program's own).
+        if (!(kAutomation && g_getenv("ZANFORA_DRIVER_DIALOGS"))) ask_with_own_dialogs(view_, window);
         // The driver ends a session by closing the view. In the application only the user closes the
         // window: a page's window.close() must not end the program.
         if (kAutomation) g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);

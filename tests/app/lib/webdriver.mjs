@@ -65,6 +65,14 @@ export class Session {
     return Object.values(value)[0];
   }
   click(elementId) { return this.command('POST', `/element/${elementId}/click`, {}); }
+  // Key presses as one input source: `keys` is a list of {type: 'keyDown'|'keyUp', value}.
+  async keys(keys) {
+    await this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions: keys }] });
+    await this.command('DELETE', '/actions');
+  }
+  alertText() { return this.command('GET', '/alert/text'); }
+  acceptAlert() { return this.command('POST', '/alert/accept', {}); }
+  dismissAlert() { return this.command('POST', '/alert/dismiss', {}); }
   delete() { return request(this.base, 'DELETE', `/session/${this.id}`); }
 }
 

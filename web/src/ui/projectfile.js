@@ -28,13 +28,22 @@ export function saveProjectFile() {
   setTimeout(() => URL.revokeObjectURL(url), URL_LIFETIME_MS);
 }
 
+// One file field outside the document, kept here: a field nothing refers to could be collected
+// while its chooser is open, and its choice would then be lost.
+let chooser = null;
+
 export function chooseProjectFile() {
-  const chooser = document.createElement('input');
-  chooser.type = 'file';
-  chooser.accept = `.${PROJECT_EXTENSION}`;
-  chooser.addEventListener('change', () => {
-    if (chooser.files && chooser.files[0]) openProjectFile(chooser.files[0]);
-  });
+  if (!chooser) {
+    chooser = document.createElement('input');
+    chooser.type = 'file';
+    chooser.accept = `.${PROJECT_EXTENSION}`;
+    chooser.addEventListener('change', () => {
+      const file = chooser.files && chooser.files[0];
+      // Emptied, so that choosing the same file again is a change again.
+      chooser.value = '';
+      if (file) openProjectFile(file);
+    });
+  }
   chooser.click();
 }
 

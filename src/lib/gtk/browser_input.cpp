@@ -1,0 +1,31 @@
+#include "gtk/browser_input.hpp"
+
+#include "core/platform/browser_input.hpp"
+
+namespace zanfora::gtk {
+namespace {
+
+// Runs before the window hands the key to the focused web view.
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
+    const char* name = gdk_keyval_name(event->keyval);
+    if (!name) return FALSE;
+    const KeyChord chord{.ctrl = (event->state & GDK_CONTROL_MASK) != 0,
+                         .shift = (event->state & GDK_SHIFT_MASK) != 0,
+                         .alt = (event->state & GDK_MOD1_MASK) != 0};
+    return is_browser_key(name, chord);
+}
+
+gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) { return is_browser_button(event->button); }
+
+gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer) { return (event->state & GDK_CONTROL_MASK) != 0; }
+
+}  // namespace
+
+void refuse_browser_input(GtkWindow* window, WebKitWebView* view) {
+    g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), nullptr);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), nullptr);
+    g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), nullptr);
+    g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll), nullptr);
+}
+
+}  // namespace zanfora::gtk

@@ -1,0 +1,122 @@
+// Project files in the program as a user has it, with no driver: X key presses only. Ctrl+S writes
+// the project into Downloads, Ctrl+O opens a real file through the GTK file chooser after the
+// program's question, and saving again writes back exactly the record that was opened.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { buildDir, makeHome, startDisplay, waitFor } from './lib/harness.mjs';
+import { x11 } from './lib/x11.mjs';
+
+let display;
+let home;
+let app;
+before(async () => {
+  display = await startDisplay();
+  home = makeHome();
+  const env = { ...process.env, ...home.env, DISPLAY: display.display };
+  delete env.WAYLAND_DISPLAY;
+  app = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: 'ignore' });
+});
+after(async () => {
+  if (app && app.exitCode === null) {
+    app.kill('SIGTERM');
+    await once(app, 'exit');
+  }
+  await display?.stop();
+  home?.remove();
+});
+
+// Visible windows that were not there before, larger than a menu's helper window.
+function newWindows(before) {
+  let tree;
+  try {
+    tree = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } });
+  } catch {
+    return [];
+  }
+  return [...tree.matchAll(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]/gm)]
+    .filter(([, id, w, h]) => !before.has(id) && Number(w) > 200 && Number(h) > 100)
+    .map(([, id]) => id)
+    .filter((id) => {
+      try {
+        return /IsViewable/.test(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } }));
+      } catch {
+        return false;
+      }
+    });
+}
+
+const allWindows = () => new Set(execFileSync('xwininfo', ['-root', '-children'],
+  { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } }).match(/0x[0-9a-f]+/g));
+
+const readRecord = (path) => {
+  if (!existsSync(path)) return null;
+  try {
+    return JSON.parse(readFileSync(path, 'utf8'));
+  } catch {
+    return null;  // still being written
+  }
+};
+
+test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes it back unchanged', async () => {
+  const x = x11(display.display);
+  // Start-up may be slow on a loaded machine: the window gets longer than the other waits.
+  const main = await waitFor(() => {
+    try {
+      return x.xdotool('search', '--onlyvisible', '--name', '^Zanfora$').split('\n')[0] || null;
+    } catch {
+      return null;
+    }
+  }, 'the main window', 60000);
+  const press = (id, ...keys) => {
+    x.xdotool('windowfocus', '--sync', id);
+    x.xdotool('key', '--clearmodifiers', ...keys);
+  };
+
+  // Until the page has started, Ctrl+S does nothing; once it has, the project file appears.
+  const first = join(home.downloads, 'dorivevu-vor-izazoduva.zanfora');
+  const record = await waitFor(() => {
+    press(main, 'ctrl+s');
+    return readRecord(first);
+  }, 'Ctrl+S to save the default project', 30000, 1000);
+  assert.equal(record.fileName, 'dorivevu-vor-izazoduva');
+  assert.equal(record.historyStack.length, 1);
+
+  const opened = { ...record, fileName: 'from-disk', layers: [{ ...record.layers[0], text: 'FROM DISK' }] };
+  const path = join(home.root, 'from-disk.zanfora');
+  writeFileSync(path, JSON.stringify(opened));
+
+  const before = allWindows();
+  press(main, 'ctrl+o');
+  const [chooser] = await waitFor(() => {
+    const found = newWindows(before);
+    return found.length ? found : null;
+  }, 'the file chooser');
+  press(chooser, 'ctrl+l');
+  x.xdotool('type', '--delay', '5', path);
+  // The location entry may first take Return for its completion: Return until the chooser is gone.
+  await waitFor(() => {
+    try {
+      press(chooser, 'Return');
+      return false;
+    } catch {
+      return true;  // the chooser has closed
+    }
+  }, 'the chooser to take the file', 15000, 700);
+  const question = await x.window('^Zanfora Desktop$', 'the question before opening');
+  press(question, 'Return');  // OK is the default for opening
+  await x.windowGone(question);
+
+  const saved = join(home.downloads, 'from-disk.zanfora');
+  await waitFor(() => {
+    press(main, 'ctrl+s');
+    return readRecord(saved);
+  }, 'Ctrl+S to save the opened project', 15000, 1000);
+  // The text layers' boxes of their last draw go along in the record; the new text has a new box.
+  const withoutBoxes = (r) => ({ ...r, layers: r.layers.map(({ bounds, ...layer }) => layer) });
+  assert.deepEqual(withoutBoxes(readRecord(saved)), withoutBoxes(opened));
+});
