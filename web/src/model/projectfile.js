@@ -2,6 +2,8 @@
 // saved record's reading rules; this part only decides whether a file is a project at all and says
 // why not. Pure: text in, values or a reason out.
 import { STORAGE_KEY, readSavedProject } from './saved.js';
+import { snapshotText } from './history.js';
+import { objectText, listText } from './jsontext.js';
 
 export const PROJECT_EXTENSION = 'zanfora';
 // Far above any record the web view's storage can hold (about 5 M characters), far below what
@@ -13,8 +15,10 @@ const RECORD_KEYS = [
   'canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName',
 ];
 
+// JSON.stringify(record), with the snapshots' texts made once for the saved record's writes.
 export function projectFileText(record) {
-  return JSON.stringify(record);
+  if (!Array.isArray(record.historyStack)) return JSON.stringify(record);
+  return objectText(record, { historyStack: listText(Array.from(record.historyStack, snapshotText)) });
 }
 
 export function tooLargeReason(name, bytes) {
