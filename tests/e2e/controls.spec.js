@@ -56,11 +56,30 @@ test('the colour text takes "#" and six hex digits as typed, and nothing else', 
     expect(await fieldValues(page), typed).toMatchObject({ picker, text: typed });
     expect(await historyLength(page), typed).toBe(before + (accepted ? 1 : 0));
     expect(await page.evaluate(() => window.zanfora.state.historyStack.at(-1).bgColor)).toBe(picker);
+    // A rejected entry is marked until a valid one: announced invalid, its frame in the error colour
+    // (once the frame's colour transition has run).
+    await expect.poll(() => colourMark(page), typed).toEqual(accepted
+      ? { invalid: null, frame: FRAME_COLOUR } : { invalid: 'true', frame: ERROR_COLOUR });
   }
   // The background is the picker's colour: the preview's corner shows it.
   const corner = await page.evaluate(() =>
     [...document.getElementById('thumbnailCanvas').getContext('2d').getImageData(0, 0, 1, 1).data]);
   expect(corner).toEqual([0x00, 0xaa, 0xff, 255]);
+
+  // Undo puts a valid colour back in the field, and with it the mark goes.
+  await page.fill('#bgColorText', 'red');
+  await page.press('#bgColorText', 'Enter');
+  await expect.poll(() => colourMark(page)).toEqual({ invalid: 'true', frame: ERROR_COLOUR });
+  await page.click('#undoBtn');
+  await expect.poll(() => colourMark(page)).toEqual({ invalid: null, frame: FRAME_COLOUR });
+});
+
+// The page's error colour (red 500) and the frame's own (slate 300), in the light scheme.
+const ERROR_COLOUR = 'rgb(239, 68, 68)';
+const FRAME_COLOUR = 'rgb(203, 213, 225)';
+const colourMark = (page) => page.evaluate(() => {
+  const text = document.getElementById('bgColorText');
+  return { invalid: text.getAttribute('aria-invalid'), frame: getComputedStyle(text.parentElement).borderTopColor };
 });
 
 test('the picker shows live in the text field and records only when closed', async ({ page }) => {

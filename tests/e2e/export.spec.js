@@ -65,7 +65,7 @@ test('a 1080 x 1920 canvas shown smaller exports at full size with every pixel o
   expect(await inspectImage(page, png, 'image/png')).toEqual({ width: 1080, height: 1920, transparent: 0 });
 });
 
-test('an export during a drag has neither grid nor guide, ends the drag and records nothing', async ({ page }) => {
+test('an export during a drag has neither grid nor guide, ends the drag and records what it exported', async ({ page }) => {
   await openEditor(page);
   const box = await page.locator('#thumbnailCanvas').boundingBox();
   const bounds = await page.evaluate(() => window.zanfora.state.layers[1].bounds);
@@ -89,10 +89,21 @@ test('an export during a drag has neither grid nor guide, ends the drag and reco
   expect(exported).not.toBe(duringDrag);
   expect(afterExport).toBe(exported);
   const position = await page.evaluate(() => [window.zanfora.state.layers[1].posX, window.zanfora.state.layers[1].posY]);
+  expect(position).not.toEqual([0, 30]);
 
-  // The release finds no drag: no snap, no record.
+  // One snapshot of the exported position, in memory and in the saved record.
+  const recorded = await page.evaluate(() => {
+    const { state } = window.zanfora;
+    const stored = JSON.parse(localStorage.getItem('zanforaState'));
+    const at = (snapshot) => [snapshot.layers[1].posX, snapshot.layers[1].posY];
+    return { length: state.historyStack.length, memory: at(state.historyStack[state.historyIndex]),
+      stored: at(stored.historyStack[stored.historyIndex]), storedLength: stored.historyStack.length };
+  });
+  expect(recorded).toEqual({ length: before + 1, memory: position, stored: position, storedLength: before + 1 });
+
+  // The release finds no drag: no snap, no further record.
   await page.mouse.up();
-  expect(await historyLength(page)).toBe(before);
+  expect(await historyLength(page)).toBe(before + 1);
   expect(await page.evaluate(() => [window.zanfora.state.layers[1].posX, window.zanfora.state.layers[1].posY])).toEqual(position);
   expect(await preview()).toBe(exported);
 });

@@ -18,7 +18,7 @@ const pageState = (page) => page.evaluate(() => {
 
 // The page's own storage warnings; the GL driver may log warnings of its own.
 const ownWarning = (message) => message.type() === 'warning'
-  && /^(保存データの読み込みスキップ|ローカル環境のセキュリティ制限により保存スキップ):/.test(message.text());
+  && /^(保存データの読み込みスキップ|ローカル環境のセキュリティ制限により保存スキップ|保存容量の上限のため.*を削除して保存):/.test(message.text());
 
 async function reopen(page) {
   await page.reload();
@@ -115,10 +115,11 @@ test('reset: Cancel changes nothing, OK starts over with the default project', a
   expect((await stored(page)).historyStack).toHaveLength(1);
 });
 
-test('an unreadable record warns, starts the default project and is overwritten at once', async ({ page }) => {
+test('an unreadable record warns, is kept aside, starts the default project and is overwritten at once', async ({ page }) => {
   const warnings = await startWith(page, '{"layers":[');
   expect(warnings).toHaveLength(1);
-  expect(warnings[0]).toMatch(/^保存データの読み込みスキップ: SyntaxError/);
+  expect(warnings[0]).toMatch(/^保存データの読み込みスキップ: SyntaxError.*（読めなかった保存データは zanforaState\.damaged に残しました）$/s);
+  expect(await page.evaluate(() => localStorage.getItem('zanforaState.damaged'))).toBe('{"layers":[');
   const record = await stored(page);
   expect(record.historyStack).toHaveLength(1);
   expect(record.historyIndex).toBe(0);
@@ -136,20 +137,20 @@ test('a stored record is taken over as the reading rules say', async ({ page }) 
     layers: [{ ...snapshot.layers[0], text: 'CURRENT' }], shapes: [], activeLayerType: 'shape', activeLayerId: 0,
     historyStack: [snapshot], canvasWidth: '', canvasHeight: '500', bgColor: '#abcdef',
     gridDivX: '3', gridDivY: 0, fileName: '',
-  }; // no historyIndex
-  await startWith(page, JSON.stringify(record));
+  }; // no historyIndex: the last snapshot
+  await startWith(page, JSON.stringify({ ...record, historyStack: [snapshot, snapshot] }));
   const loaded = await pageState(page);
   expect(loaded.layers[0].text).toBe('CURRENT');
   expect([loaded.activeLayerType, loaded.activeLayerId]).toEqual(['shape', 1]);
-  expect(loaded.historyIndex).toBe(-1);
+  expect(loaded.historyIndex).toBe(1);
   expect(loaded.fields).toEqual({
     canvasWidth: '1200', canvasHeight: '500', bgColor: '#abcdef', bgColorText: '#abcdef',
     gridDivX: '3', gridDivY: '12', fileName: 'dorivevu-vor-izazoduva',
   });
-  await expect(page.locator('#undoBtn')).toBeDisabled();
-  await expect(page.locator('#redoBtn')).toBeEnabled();
+  await expect(page.locator('#undoBtn')).toBeEnabled();
+  await expect(page.locator('#redoBtn')).toBeDisabled();
 
-  await page.click('#redoBtn');
+  await page.click('#undoBtn');
   const restored = await pageState(page);
   expect(restored.historyIndex).toBe(0);
   expect(restored.layers[0].text).toBe('SNAP');
@@ -179,7 +180,8 @@ test('past the storage quota the oldest snapshots give way and the latest work s
     };
   });
   expect(warnings).toHaveLength(1);
-  expect(warnings[0]).toMatch(/^ローカル環境のセキュリティ制限により保存スキップ: QuotaExceededError/);
+  // Saved after all, so the warning does not say the save was skipped: it says what was dropped.
+  expect(warnings[0]).toMatch(new RegExp(`^保存容量の上限のため古い履歴 ${502 - result.storedLength} 件を削除して保存: QuotaExceededError`));
   expect(result.storedLength).toBeLessThan(502);
   expect(result.storedLength).toBeGreaterThan(100);
   expect(result.memoryLength).toBe(result.storedLength);
@@ -193,4 +195,52 @@ test('past the storage quota the oldest snapshots give way and the latest work s
   expect(loaded.historyStack).toHaveLength(result.storedLength);
   await page.click('#undoBtn');
   expect((await pageState(page)).layers[0].text).toMatch(/^500 x/);
+});
+
+// Fills local storage with another item until only `room` UTF-16 units are left beside the record.
+const FILL_STORAGE = (room) => {
+  const record = localStorage.getItem('zanforaState');
+  const fits = (n) => {
+    try {
+      localStorage.setItem('filler', 'x'.repeat(n));
+      return true;
+    } catch {
+      localStorage.removeItem('filler');
+      return false;
+    }
+  };
+  let low = 0;
+  let high = 1 << 24;
+  while (high - low > 1) {
+    const mid = Math.floor((low + high) / 2);
+    if (fits(mid)) low = mid; else high = mid;
+  }
+  fits(Math.max(0, low - room));
+  return record.length;
+};
+
+test('while storage is full a lasting notice says so; the next write that fits takes it away', async ({ page }) => {
+  await openEditor(page);
+  const notice = page.locator('#lastingNotice');
+  await expect(notice).toHaveCount(0);
+  const warnings = [];
+  page.on('console', (message) => { if (ownWarning(message)) warnings.push(message.text()); });
+  await page.evaluate(FILL_STORAGE, 100);
+  const before = await storedText(page);
+
+  await page.click('#addLayerBtn');
+  await page.click('#addLayerBtn');
+  await expect(notice).toBeVisible();
+  await expect(notice).toHaveText('CHANGES ARE NOT BEING SAVED: STORAGE IS FULL');
+  await expect(notice).toHaveAttribute('role', 'status');
+  expect(await storedText(page)).toBe(before);
+  expect(warnings.at(-1)).toMatch(/^ローカル環境のセキュリティ制限により保存スキップ: QuotaExceededError/);
+  // Still not saved after the next edit, still said.
+  await page.click('#undoBtn');
+  await expect(notice).toBeVisible();
+
+  await page.evaluate(() => localStorage.removeItem('filler'));
+  await page.click('#redoBtn');
+  await expect(notice).toBeHidden();
+  expect((await stored(page)).layers).toHaveLength(4);
 });

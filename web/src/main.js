@@ -25,10 +25,26 @@ initScene(el.thumbnailCanvas, el.threeCanvas);
 watchFonts(requestMissingFace);
 watchCanvasFit(tellCanvasFit);
 
-Object.assign(state, defaultProject(), {
-  historyStack: [], historyIndex: -1,
-  isDragging: false, dragTargetLayer: null, startX: undefined, startY: undefined,
-});
+// The default project with an empty history and an idle drag, as every start begins.
+function freshState() {
+  Object.assign(state, defaultProject(), {
+    historyStack: [], historyIndex: -1,
+    isDragging: false, dragTargetLayer: null, startX: undefined, startY: undefined,
+  });
+}
+
+// Once the fonts are ready: the saved project (or the first snapshot), the cards, the history
+// buttons, the layer faces and the first composition.
+async function openProject() {
+  if (!persistence.loadFromLocalStorage()) actions.saveHistory();
+  renderLayerList();
+  renderShapeList();
+  actions.updateHistoryButtons();
+  await loadLayerFaces(state.layers);
+  drawThumbnail();
+}
+
+freshState();
 
 attachControls();
 followHostColourDialog();
@@ -41,19 +57,24 @@ attachKeyboard();
 projectFile.attachProjectFileDrop();
 
 const started = document.fonts.ready.then(async () => {
-  if (!persistence.loadFromLocalStorage()) actions.saveHistory();
-  renderLayerList();
-  renderShapeList();
-  actions.updateHistoryButtons();
-  await loadLayerFaces(state.layers);
-  drawThumbnail();
+  await openProject();
   // Lets start-up be read off the page's own timeline (process start to the first preview).
   performance.mark('zanfora:first-composition');
 });
+
+// For tests only: the start-up again on whatever storage now holds, from the default project and
+// the fields' markup values, without reloading the page.
+async function restart() {
+  freshState();
+  for (const id of ['canvasWidth', 'canvasHeight', 'bgColor', 'bgColorText', 'gridDivX', 'gridDivY', 'fileName']) {
+    el(id).value = el(id).defaultValue;
+  }
+  await openProject();
+}
 
 // For tests and benchmarks only; nothing in the page reads it.
 window.zanfora = {
   ...actions, ...persistence, ...presets, ...projectFile,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide,
-  tScene, tCamera, tRenderer, started, middleToBaseline,
+  tScene, tCamera, tRenderer, started, middleToBaseline, restart,
 };

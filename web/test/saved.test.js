@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  STORAGE_KEY, WRITE_WARNING, READ_WARNING, buildSavedProject, writeSavedProject, readSavedProject,
+  STORAGE_KEY, DAMAGED_KEY, DAMAGED_KEPT, DAMAGED_LOST, WRITE_WARNING, READ_WARNING,
+  buildSavedProject, writeSavedProject, readSavedProject, trimmedWarning,
 } from '../src/model/saved.js';
 import { makeSnapshot, pushSnapshot, keepSnapshotRange } from '../src/model/history.js';
 import { defaultProject, DEFAULT_FIELDS } from '../src/model/document.js';
@@ -14,9 +15,12 @@ function fakeStorage(limit = Infinity) {
     items,
     setCalls: 0,
     getItem: (key) => (items.has(key) ? items.get(key) : null),
+    removeItem: (key) => { items.delete(key); },
     setItem(key, value) {
       this.setCalls++;
-      if (key.length + value.length > limit) {
+      let used = key.length + value.length;
+      for (const [k, v] of items) if (k !== key) used += k.length + v.length;
+      if (used > limit) {
         throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
       }
       items.set(key, String(value));
@@ -31,7 +35,7 @@ const throwing = (error) => ({
 
 function warnings() {
   const seen = [];
-  const warn = (text, error) => seen.push([text, error]);
+  const warn = (...parts) => seen.push(parts);
   return { seen, warn };
 }
 
@@ -56,7 +60,7 @@ test('the record: fields in order, compact JSON, non-ASCII text as it is', () =>
     'canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName',
   ]);
   const storage = fakeStorage();
-  assert.equal(writeSavedProject(storage, record, assert.fail), null);
+  assert.deepEqual(writeSavedProject(storage, record, assert.fail), { saved: true, kept: null });
   const text = storage.items.get(STORAGE_KEY);
   assert.ok(text.startsWith('{"layers":[{"id":1,"text":"洗練された \\"デザイン\\"",'), text.slice(0, 60));
   assert.ok(text.includes(',"historyIndex":0,"canvasWidth":"","canvasHeight":"630",'));
@@ -65,27 +69,36 @@ test('the record: fields in order, compact JSON, non-ASCII text as it is', () =>
 });
 
 test('reading: what is taken over from a stored record', () => {
-  const snaps = [{ s: 0 }, { s: 1 }];
+  const snap = (n) => ({ layers: [], shapes: [], activeLayerType: 'text', activeLayerId: 1,
+    canvasWidth: '1200', canvasHeight: '630', bgColor: '#0f172a', gridDivX: '12', gridDivY: '12', n });
+  const snaps = [snap(0), snap(1)];
+  const layer = { id: 4, text: 'A', fontFamily: 'serif', fontSize: 9, textColor: '#ffffff', isBold: false,
+    isItalic: false, isUnderline: false, posX: 0, posY: 0, visible: true };
   const full = {
-    layers: [{ id: 4 }], shapes: [], activeLayerType: 'shape', activeLayerId: 2,
+    layers: [layer], shapes: [], activeLayerType: 'shape', activeLayerId: 2,
     historyStack: snaps, historyIndex: 1, canvasWidth: '800', canvasHeight: '600',
     bgColor: '#123456', gridDivX: '5', gridDivY: '6', fileName: 'cover',
   };
   const cases = [
     // [name, stored record, expected doc, expected history, expected fields]
     ['everything usable, empty list included', full,
-      { layers: [{ id: 4 }], shapes: [], activeLayerType: 'shape', activeLayerId: 2 },
+      { layers: [layer], shapes: [], activeLayerType: 'shape', activeLayerId: 2 },
       { historyStack: snaps, historyIndex: 1 },
       { canvasWidth: '800', canvasHeight: '600', bgColor: '#123456', gridDivX: '5', gridDivY: '6', fileName: 'cover' }],
-    ['no historyIndex: -1, snapshots kept', { historyStack: snaps },
-      {}, { historyStack: snaps, historyIndex: -1 }, {}],
-    ['historyIndex taken whatever it holds', { historyIndex: null },
-      {}, { historyStack: [], historyIndex: null }, {}],
+    ['no historyIndex: the last snapshot', { historyStack: snaps },
+      {}, { historyStack: snaps, historyIndex: 1 }, {}],
+    ['historyIndex clamped into the list', { historyStack: snaps, historyIndex: 99 },
+      {}, { historyStack: snaps, historyIndex: 1 }, {}],
+    ['historyIndex below the list', { historyStack: snaps, historyIndex: -3 },
+      {}, { historyStack: snaps, historyIndex: 0 }, {}],
+    ['historyIndex that is not a number: the last snapshot', { historyStack: snaps, historyIndex: null },
+      {}, { historyStack: snaps, historyIndex: 1 }, {}],
     ['0, null, false and "" are not usable',
-      { activeLayerId: 0, activeLayerType: null, layers: false, canvasWidth: '', bgColor: '', historyStack: 0 },
-      {}, { historyStack: [], historyIndex: -1 }, {}],
-    ['no type checks', { activeLayerId: 'x', canvasHeight: 7, layers: 'text' },
-      { activeLayerId: 'x', layers: 'text' }, { historyStack: [], historyIndex: -1 }, { canvasHeight: 7 }],
+      { activeLayerId: 0, activeLayerType: null, layers: [], shapes: false, canvasWidth: '', bgColor: '', historyStack: 0 },
+      { layers: [] }, { historyStack: [], historyIndex: -1 }, {}],
+    ['field values read as a person\'s entries',
+      { layers: [], activeLayerId: '3x', activeLayerType: 'neither', canvasHeight: 7, gridDivX: {}, bgColor: 'red' },
+      { layers: [], activeLayerId: 3, activeLayerType: 'text' }, { historyStack: [], historyIndex: -1 }, { canvasHeight: '7' }],
   ];
   for (const [name, stored, doc, history, fields] of cases) {
     const storage = fakeStorage();
@@ -94,7 +107,7 @@ test('reading: what is taken over from a stored record', () => {
   }
 });
 
-test('reading: no record gives null quietly; an unreadable one gives null and the warning', () => {
+test('reading: no record gives null quietly; an unusable one gives null and the warning, its text kept aside', () => {
   for (const text of [undefined, '']) {
     const storage = fakeStorage();
     if (text !== undefined) storage.setItem(STORAGE_KEY, text);
@@ -104,26 +117,54 @@ test('reading: no record gives null quietly; an unreadable one gives null and th
   const cases = [
     ['not JSON', '{"layers":[', SyntaxError],
     ['stored null', 'null', TypeError],
+    ['an empty record', '{}', TypeError],
+    ['a number', '5', TypeError],
+    ['a list', '[]', TypeError],
+    ['layers as a text', '{"layers":"text"}', TypeError],
+    ['a layer that is not a record', '{"layers":[null]}', TypeError],
+    ['a snapshot without its lists', '{"layers":[],"historyStack":[{}]}', TypeError],
   ];
   for (const [name, text, kind] of cases) {
     const storage = fakeStorage();
     storage.setItem(STORAGE_KEY, text);
+    storage.setItem(DAMAGED_KEY, 'an older damaged text');
     const { seen, warn } = warnings();
     assert.equal(readSavedProject(storage, warn), null, name);
     assert.equal(seen.length, 1, name);
     assert.equal(seen[0][0], READ_WARNING);
     assert.ok(seen[0][1] instanceof kind, name);
+    assert.equal(seen[0][2], DAMAGED_KEPT, name);
+    assert.equal(storage.items.get(DAMAGED_KEY), text, name);
+    assert.equal(storage.items.get(STORAGE_KEY), text, name);
   }
   const { seen, warn } = warnings();
   assert.equal(readSavedProject(throwing(denied), warn), null);
   assert.deepEqual(seen, [[READ_WARNING, denied]]);
 });
 
+test('a damaged text that does not fit beside the record replaces it; one that cannot be kept is said so', () => {
+  const text = `{"layers":${'x'.repeat(100)}`;
+  const storage = fakeStorage(STORAGE_KEY.length + text.length + 20);
+  storage.setItem(STORAGE_KEY, text);
+  const { seen, warn } = warnings();
+  assert.equal(readSavedProject(storage, warn), null);
+  assert.equal(seen[0][2], DAMAGED_KEPT);
+  assert.equal(storage.items.get(DAMAGED_KEY), text);
+  assert.equal(storage.items.has(STORAGE_KEY), false);
+
+  const tight = fakeStorage(STORAGE_KEY.length + text.length);
+  tight.setItem(STORAGE_KEY, text);
+  const lost = warnings();
+  assert.equal(readSavedProject(tight, lost.warn), null);
+  assert.equal(lost.seen[0][2], DAMAGED_LOST);
+});
+
 test('a refused write warns and leaves the stored record as it was', () => {
   const denied = new DOMException('denied', 'SecurityError');
   const { doc, hist } = project(2);
   const { seen, warn } = warnings();
-  assert.equal(writeSavedProject(throwing(denied), buildSavedProject(doc, hist, DEFAULT_FIELDS), warn), null);
+  assert.deepEqual(writeSavedProject(throwing(denied), buildSavedProject(doc, hist, DEFAULT_FIELDS), warn),
+    { saved: false, full: false });
   assert.deepEqual(seen, [[WRITE_WARNING, denied]]);
 });
 
@@ -148,10 +189,12 @@ test('over the quota the oldest snapshots go, as few as needed, and the rest is 
   const storage = fakeStorage(limit);
   const { seen, warn } = warnings();
 
-  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), warn);
+  const { saved, kept: trim } = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), warn);
+  assert.equal(saved, true);
   assert.deepEqual(trim, { start: 5, end: 40 });
   assert.equal(seen.length, 1);
-  assert.equal(seen[0][0], WRITE_WARNING);
+  // Stored after all: the warning tells what was given up, not that the save was skipped.
+  assert.equal(seen[0][0], '保存容量の上限のため古い履歴 5 件を削除して保存:');
   assert.equal(seen[0][1].name, 'QuotaExceededError');
   const stored = assertTrimmedWrite(storage, doc, hist, trim);
   assert.equal(stored.historyIndex, 34);
@@ -169,7 +212,7 @@ test('over the quota with an undone branch: older snapshots first, then the redo
     const { doc, hist } = project(count, index);
     const bare = JSON.stringify(buildSavedProject(doc, { historyStack: [], historyIndex: index }, DEFAULT_FIELDS));
     const storage = fakeStorage(STORAGE_KEY.length + bare.length + fitting * perSnapshot);
-    const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
+    const { kept: trim } = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
     assert.deepEqual(trim, expected, `${count} at ${index}`);
     assertTrimmedWrite(storage, doc, hist, trim);
   }
@@ -179,8 +222,9 @@ test('when not even the current snapshot fits, the previous record stays and mem
   const { doc, hist } = project(3, 0);
   const storage = fakeStorage(200);
   storage.items.set(STORAGE_KEY, 'previous');
-  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
-  assert.equal(trim, null);
+  const { seen, warn } = warnings();
+  assert.deepEqual(writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), warn), { saved: false, full: true });
+  assert.equal(seen[0][0], WRITE_WARNING);
   assert.equal(storage.items.get(STORAGE_KEY), 'previous');
 });
 
@@ -189,7 +233,7 @@ test('trimming a long history takes a handful of attempts, not one per snapshot'
   const full = JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS));
   const limit = Math.floor(full.length * 0.6);
   const storage = fakeStorage(limit);
-  const trim = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
+  const { kept: trim } = writeSavedProject(storage, buildSavedProject(doc, hist, DEFAULT_FIELDS), () => {});
   assert.ok(storage.setCalls <= 30, `${storage.setCalls} writes`);
   assert.ok(trim.start > 1900 && trim.start < 2100, `dropped ${trim.start}`);
   // As few as needed: keeping one more snapshot would not have fit.
@@ -246,4 +290,10 @@ test('each snapshot is serialised once: later writes reuse its text', () => {
   }
   assert.deepEqual(reads, { made: 0, loaded: 1 });
   assert.equal(storage.items.get(STORAGE_KEY), JSON.stringify(buildSavedProject(doc, hist, DEFAULT_FIELDS)));
+});
+
+test('the warning of a trimmed write counts what was dropped', () => {
+  assert.equal(trimmedWarning(3, 0), '保存容量の上限のため古い履歴 3 件を削除して保存:');
+  assert.equal(trimmedWarning(2, 4), '保存容量の上限のため古い履歴 2 件とやり直し用の履歴 4 件を削除して保存:');
+  assert.equal(trimmedWarning(0, 1), '保存容量の上限のためやり直し用の履歴 1 件を削除して保存:');
 });

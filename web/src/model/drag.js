@@ -58,13 +58,19 @@ export function movedPosition(layer, deltaX, deltaY) {
   };
 }
 
+// A step too fine to count in (from a division count beyond any number) leaves the position as it is.
+function nearestMultiple(value, step) {
+  const steps = value / step;
+  return Number.isFinite(steps) ? roundHalfUp(steps) * step : value;
+}
+
 // The anchor goes to the nearest grid intersection; multiples of the step beyond the canvas count too,
 // so a layer dropped outside the canvas stays outside. `canvas` is effectiveCanvas(fields).
 export function snappedPosition(layer, canvas) {
   const { width, height, stepX, stepY } = canvas;
   const absX = width / 2 + (layer.posX || 0);
   const absY = height / 2 - (layer.posY || 0);
-  const snappedX = roundHalfUp(absX / stepX) * stepX;
-  const snappedY = roundHalfUp(absY / stepY) * stepY;
+  const snappedX = nearestMultiple(absX, stepX);
+  const snappedY = nearestMultiple(absY, stepY);
   return { posX: roundHalfUp(snappedX - width / 2), posY: roundHalfUp(height / 2 - snappedY) };
 }

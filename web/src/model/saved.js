@@ -1,13 +1,17 @@
 // The saved project: one compact JSON record under one local-storage key, holding the document,
 // the canvas-field texts, the file name and the whole edit history. `storage` is anything with the
-// Web Storage getItem/setItem methods; `warn(text, error)` receives the console warnings.
-
+// Web Storage getItem/setItem/removeItem methods; `warn(text, error, ...more)` receives the console
+// warnings.
+import { parseProjectRecord } from './record.js';
 import { snapshotText } from './history.js';
 import { objectText, listText } from './jsontext.js';
 
 export const STORAGE_KEY = 'zanforaState';
 export const WRITE_WARNING = 'ローカル環境のセキュリティ制限により保存スキップ:';
 export const READ_WARNING = '保存データの読み込みスキップ:';
+export const DAMAGED_KEY = 'zanforaState.damaged';
+export const DAMAGED_KEPT = `（読めなかった保存データは ${DAMAGED_KEY} に残しました）`;
+export const DAMAGED_LOST = `（読めなかった保存データを ${DAMAGED_KEY} に残せませんでした）`;
 
 // Field order is the order written; readers look fields up by name.
 export function buildSavedProject(doc, hist, fields) {
@@ -27,8 +31,9 @@ export function buildSavedProject(doc, hist, fields) {
   };
 }
 
-// Writes the record. Returns null when it was stored whole or not at all, or {start, end} when
-// only historyStack[start, end) fit: the caller trims its history the same way.
+// Writes the record and tells how it went: {saved: true, kept: null} when it was stored whole,
+// {saved: true, kept: {start, end}} when only historyStack[start, end) fit (the caller trims its
+// history the same way), {saved: false, full} when nothing was stored, `full` when for lack of room.
 //
 // A history that outgrows the storage quota would otherwise freeze the stored project at the last
 // write that fit, and a restart would silently reopen old work. So on a quota refusal the oldest
@@ -43,12 +48,25 @@ export function writeSavedProject(storage, record, warn) {
     if (Array.isArray(record.historyStack)) pieces = Array.from(record.historyStack, snapshotText);
     const text = pieces ? objectText(record, { historyStack: listText(pieces) }) : JSON.stringify(record);
     storage.setItem(STORAGE_KEY, text);
-    return null;
+    return { saved: true, kept: null };
   } catch (error) {
-    warn(WRITE_WARNING, error);
-    if (!isQuotaError(error) || !pieces) return null;
-    return writeTrimmed(storage, record, pieces);
+    const full = isQuotaError(error);
+    const kept = full && pieces ? writeTrimmed(storage, record, pieces) : null;
+    if (!kept) {
+      warn(WRITE_WARNING, error);
+      return { saved: false, full };
+    }
+    warn(trimmedWarning(kept.start, record.historyStack.length - kept.end), error);
+    return { saved: true, kept };
   }
+}
+
+// The warning of a write that fit once snapshots were dropped: how many, and which.
+export function trimmedWarning(older, redo) {
+  const parts = [];
+  if (older > 0) parts.push(`古い履歴 ${older} 件`);
+  if (redo > 0) parts.push(`やり直し用の履歴 ${redo} 件`);
+  return `保存容量の上限のため${parts.join('と')}を削除して保存:`;
 }
 
 export function isQuotaError(error) {
@@ -111,36 +129,39 @@ function smallestFittingStart(maxStart, fits) {
   return found;
 }
 
-// Reads the stored record into the values to take over, or null when there is none or it cannot be
-// read. Stored values are taken as they are; only "unusable" ones (absent, null, false, 0, "") are
-// left out, so the caller keeps its own value for them. The history is always given: the stored
-// list or an empty one, and the stored index whenever the field exists, else -1.
+// Reads the stored record into the values to take over ({doc, history, fields}, see
+// readProjectRecord), or null when there is none or it cannot be used. A text that cannot be used
+// is copied under DAMAGED_KEY first (only the latest such text is kept), since the start that
+// follows replaces the record: the warning says whether the copy was made.
 export function readSavedProject(storage, warn) {
+  let text;
   try {
-    const text = storage.getItem(STORAGE_KEY);
-    if (text === null || text === undefined || text === '') return null;
-    const record = JSON.parse(text);
-    if (record === null) throw new TypeError('stored record is null');
-    return {
-      doc: usableOf(record, ['layers', 'shapes', 'activeLayerType', 'activeLayerId']),
-      history: {
-        historyStack: usable(record.historyStack) ? record.historyStack : [],
-        historyIndex: record.historyIndex !== undefined ? record.historyIndex : -1,
-      },
-      fields: usableOf(record, ['canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName']),
-    };
+    text = storage.getItem(STORAGE_KEY);
   } catch (error) {
     warn(READ_WARNING, error);
     return null;
   }
+  if (text === null || text === undefined || text === '') return null;
+  const { project, error } = parseProjectRecord(text);
+  if (project) return project;
+  warn(READ_WARNING, error, keepDamaged(storage, text) ? DAMAGED_KEPT : DAMAGED_LOST);
+  return null;
 }
 
-function usable(value) {
-  return value !== undefined && value !== null && value !== false && value !== 0 && value !== '';
-}
-
-function usableOf(record, keys) {
-  const out = {};
-  for (const key of keys) if (usable(record[key])) out[key] = record[key];
-  return out;
+// Where the copy does not fit beside the record, the record goes first: it is about to be replaced
+// anyway, and its text is still here in memory.
+function keepDamaged(storage, text) {
+  try {
+    storage.setItem(DAMAGED_KEY, text);
+    return true;
+  } catch (error) {
+    if (!isQuotaError(error)) return false;
+  }
+  try {
+    storage.removeItem(STORAGE_KEY);
+    storage.setItem(DAMAGED_KEY, text);
+    return true;
+  } catch {
+    return false;
+  }
 }

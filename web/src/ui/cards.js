@@ -274,7 +274,7 @@ function shapeCard(layer, position) {
     { type: 'color', value: layer.color });
   color.addEventListener('change', () => commitValue(layer, 'color', color.value));
   const fields = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'), color,
-    ...(KIND_FIELDS[layer.type] ?? SIZE_ONLY).map((spec) => kindField(layer, spec)));
+    ...(Object.hasOwn(KIND_FIELDS, layer.type) ? KIND_FIELDS[layer.type] : SIZE_ONLY).map((spec) => kindField(layer, spec)));
 
   const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox', checked: Boolean(layer.isFront) });
   front.addEventListener('change', () => commitValue(layer, 'isFront', front.checked));

@@ -1,11 +1,9 @@
 // The fixed controls of the canvas settings and the add controls. The canvas settings have no record
 // of their own: they are the texts of their fields, read where they are used.
 import { drawThumbnail } from '../render/compositor.js';
-import { el } from './dom.js';
+import { el, markInvalid } from './dom.js';
+import { COLOUR_TEXT } from '../model/record.js';
 import { saveHistory, addTextLayerAction, addShapeLayerAction } from './actions.js';
-
-// "#" and exactly six hex digits, as typed: no trimming, no short form.
-const COLOUR_TEXT = /^#[0-9A-Fa-f]{6}$/;
 
 // A size-preset value is "width,height"; anything that does not give two non-zero numbers is no size.
 export function parseSizePreset(value) {
@@ -43,12 +41,16 @@ function attachBackground() {
   const text = el('bgColorText');
   picker.addEventListener('input', () => {
     text.value = picker.value;
+    markInvalid(text, false);
     drawThumbnail();
   });
   picker.addEventListener('change', () => saveHistory());
   text.addEventListener('change', () => {
-    // A rejected entry stays in the field as typed; the picker keeps the colour of record.
-    if (!COLOUR_TEXT.test(text.value)) return;
+    // A rejected entry stays in the field as typed, marked, until a valid one; the picker keeps the
+    // colour of record.
+    const valid = COLOUR_TEXT.test(text.value);
+    markInvalid(text, !valid);
+    if (!valid) return;
     picker.value = text.value.toLowerCase();
     redrawAndRecord();
   });

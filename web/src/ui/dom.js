@@ -34,6 +34,15 @@ export function writeCanvasFields(values) {
   el.canvasHeight.value = values.canvasHeight;
   el.bgColor.value = values.bgColor;
   el.bgColorText.value = values.bgColor;
+  markInvalid(el.bgColorText, false);
   el.gridDivX.value = values.gridDivX;
   el.gridDivY.value = values.gridDivY;
+}
+
+// A field whose entry was rejected: announced as invalid, its frame (the row around it) in the
+// page's error colour, until `invalid` is false again.
+export function markInvalid(input, invalid) {
+  if (invalid) input.setAttribute('aria-invalid', 'true');
+  else input.removeAttribute('aria-invalid');
+  input.parentElement.classList.toggle('!border-red-500', invalid);
 }

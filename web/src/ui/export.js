@@ -2,6 +2,8 @@
 import { state } from '../state.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields } from './dom.js';
+import { saveHistory } from './actions.js';
+import { renderLayerList, renderShapeList } from './cards.js';
 
 const WEBP_QUALITY = 0.9;
 // The WebP format's own limit per side; the host refuses anything larger.
@@ -42,8 +44,12 @@ async function encodeWebpOnHost(canvas) {
 
 export async function exportImage(format, extension) {
   // A drag under way ends here, where the layer stands; the picture carries neither grid nor guide.
+  const endsDrag = state.isDragging && state.dragTargetLayer != null;
   state.isDragging = false;
   drawThumbnail();
+  // What was exported is what the project holds: the position the drag reached is recorded (and
+  // saved), so neither a restart nor an undo goes back past a picture the user has.
+  if (endsDrag) recordEndedDrag();
   const name = exportFileName(readFields().fileName, extension);
   const canvas = el('thumbnailCanvas');
   const url = format === 'image/webp' ? canvas.toDataURL(format, WEBP_QUALITY) : canvas.toDataURL(format);
@@ -82,6 +88,13 @@ function saveEncoded(url, extension) {
 function hasBytes(url) {
   const comma = url.indexOf(',');
   return url.startsWith('data:image/') && comma > 0 && comma < url.length - 1;
+}
+
+// The cards show the position the layer was dragged to (a graphic card does not follow a drag).
+function recordEndedDrag() {
+  renderLayerList();
+  renderShapeList();
+  saveHistory();
 }
 
 export function attachExport() {

@@ -25,3 +25,33 @@ export function showNotice(text) {
     shown.remove();
   }, SHOWN_MS);
 }
+
+// Lasting notices: each says what is wrong for as long as it is wrong, and is gone the moment it no
+// longer holds. They stand at the top of the window, in the same look, so that a passing notice at
+// the bottom never hides one.
+export const STORAGE_FULL_NOTICE = 'CHANGES ARE NOT BEING SAVED: STORAGE IS FULL';
+
+const LASTING_STYLE = STYLE.replace('bottom:16px', 'top:16px');
+let lasting = null;
+const lastingTexts = new Map(); // key -> text, in the order first shown
+
+// Shows `text` under `key`, or takes the notice of `key` away when `text` is null.
+export function setLastingNotice(key, text) {
+  if (text === null ? !lastingTexts.has(key) : lastingTexts.get(key) === text) return;
+  if (text === null) lastingTexts.delete(key);
+  else lastingTexts.set(key, text);
+  if (!lasting) {
+    lasting = document.createElement('div');
+    lasting.id = 'lastingNotice';
+    lasting.setAttribute('role', 'status');
+    lasting.style.cssText = LASTING_STYLE;
+  }
+  lasting.textContent = [...lastingTexts.values()].join('\n');
+  lasting.style.whiteSpace = 'pre-line';
+  if (lastingTexts.size > 0) document.body.append(lasting);
+  else lasting.remove();
+}
+
+export function showStorageFull(full) {
+  setLastingNotice('storage', full ? STORAGE_FULL_NOTICE : null);
+}

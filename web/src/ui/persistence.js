@@ -2,13 +2,14 @@
 // file-name change, read once at start-up, removed by the reset.
 import { state } from '../state.js';
 import { STORAGE_KEY, buildSavedProject, writeSavedProject, readSavedProject } from '../model/saved.js';
-import { keepSnapshotRange } from '../model/history.js';
-import { el, readFields } from './dom.js';
+import { keepSnapshotRange, makeSnapshot, pushSnapshot } from '../model/history.js';
+import { el, readFields, markInvalid } from './dom.js';
 import { updateHistoryButtons } from './actions.js';
+import { showStorageFull } from './notice.js';
 
 const RESET_QUESTION = 'プロジェクトを初期化しますか？保存されたデータは完全に消去されます。';
 
-const warn = (text, error) => console.warn(text, error);
+const warn = (...parts) => console.warn(...parts);
 
 // Where the page may not touch local storage, even reaching for it throws; a stand-in that throws
 // the same error keeps that on the ordinary read and write failure paths.
@@ -22,13 +23,16 @@ function storage() {
 }
 
 export function saveToLocalStorage() {
-  const trim = writeSavedProject(storage(), buildSavedProject(state, state, readFields()), warn);
-  if (trim) {
+  const { saved, kept, full } = writeSavedProject(storage(), buildSavedProject(state, state, readFields()), warn);
+  if (kept) {
     // Only part of the history fit: keep the same part in memory, so undo never reaches a snapshot
     // that a restart would not bring back.
-    keepSnapshotRange(state, trim);
+    keepSnapshotRange(state, kept);
     updateHistoryButtons();
   }
+  // A full storage would otherwise lose every edit from here on without a word; a refused storage
+  // (no storage at all) is the page's ordinary in-memory mode and says nothing.
+  showStorageFull(!saved && full);
 }
 
 export function loadFromLocalStorage() {
@@ -42,7 +46,14 @@ export function loadFromLocalStorage() {
 export function takeOverSaved(saved) {
   Object.assign(state, saved.doc, saved.history);
   for (const [id, value] of Object.entries(saved.fields)) el(id).value = value;
-  if ('bgColor' in saved.fields) el('bgColorText').value = saved.fields.bgColor;
+  if (Object.hasOwn(saved.fields, 'bgColor')) {
+    el('bgColorText').value = saved.fields.bgColor;
+    markInvalid(el('bgColorText'), false);
+  }
+  // A record without history has nothing for undo to go back to: the loaded document becomes the
+  // first snapshot, as the default project does at a first start. It is written with the next
+  // change, like everything loaded.
+  if (state.historyStack.length === 0) pushSnapshot(state, makeSnapshot(state, readFields()));
 }
 
 export function attachPersistence() {
