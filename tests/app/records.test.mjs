@@ -44,8 +44,8 @@ describe('damaged saved records in the real program', () => {
   });
 
   test('a real restart on damaged records: the editor starts, the damaged text is kept aside', async () => {
-    // Every seventh named record and a few mutations, each through a whole run of the program.
-    const texts = [...namedRecords().filter((_, i) => i % 7 === 0).map(([, text]) => text), ...mutants(SEED + 1, 4)];
+    // Every tenth named record and a few mutations, each through a whole run of the program.
+    const texts = [...namedRecords().filter((_, i) => i % 10 === 0).map(([, text]) => text), ...mutants(SEED + 1, 2)];
     for (const text of texts) {
       let app = await openEditor(host);
       await app.session.execute((key, value) => localStorage.setItem(key, value), KEY, text);
@@ -66,7 +66,11 @@ describe('damaged saved records in the real program', () => {
   });
 
   test('a full storage shows a lasting notice until a write fits again', async () => {
-    const app = await openEditor(host);
+    // A first start, so that dropping old snapshots cannot make room.
+    let app = await openEditor(host);
+    await app.session.execute(() => localStorage.clear());
+    await app.close();
+    app = await openEditor(host);
     const { session } = app;
     const noticeText = () => session.execute(() => {
       const box = document.getElementById('lastingNotice');

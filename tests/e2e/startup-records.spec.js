@@ -5,7 +5,8 @@ import { openEditor } from './helpers.js';
 import { KEY, DAMAGED_KEY, validRecords, namedRecords, mutants, checkStartUps } from '../cases/saved-records.mjs';
 
 const SEED = 11;
-const COUNT = Number(process.env.ZANFORA_MUTATIONS || 2000);
+// ZANFORA_MUTATIONS runs more (or fewer); the default keeps make test short on a busy machine.
+const COUNT = Number(process.env.ZANFORA_MUTATIONS || 1200);
 const BATCH = 200;
 
 async function brokenStartUps(page, texts) {

@@ -75,10 +75,11 @@ test('a "__proto__" field never becomes a prototype; other extra fields are kept
 
 test('ids that cannot be read are given fresh ones; selection reads as the page can use it', () => {
   const { doc } = readProjectRecord({
-    layers: [{ ...TEXT, id: 'x' }, { ...TEXT, id: 4 }, { ...TEXT, id: '2' }, { ...TEXT, id: -1 }],
+    layers: [{ ...TEXT, id: 'x' }, { ...TEXT, id: 4 }, { ...TEXT, id: '2' }, { ...TEXT, id: -1 },
+      { ...TEXT, id: 2 ** 53 - 1 }, { ...TEXT, id: 1.5 }],
     activeLayerType: 5, activeLayerId: {},
   });
-  assert.deepEqual(doc.layers.map((l) => l.id), [5, 4, 2, 6]);
+  assert.deepEqual(doc.layers.map((l) => l.id), [5, 4, 2, 6, 7, 8]);
   assert.deepEqual([doc.activeLayerType, doc.activeLayerId], ['text', 1]);
 });
 

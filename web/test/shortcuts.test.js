@@ -61,8 +61,12 @@ test('a nudge moves the selected layer with y up, rounded like a drag move', () 
 test('project files: the saved record is read; anything else says why', () => {
   const record = { layers: [{ id: 4 }], historyStack: [], historyIndex: 0, fileName: 'poster', canvasWidth: '' };
   const { saved } = readProjectFile('a.zanfora', JSON.stringify(record));
-  assert.deepEqual(saved.doc, { layers: [{ id: 4 }] });
-  assert.deepEqual(saved.history, { historyStack: [], historyIndex: 0 });
+  // Read by the saved record's rules: a layer's missing fields as the cards show them, the index inside the list.
+  assert.deepEqual(saved.doc, { layers: [{
+    id: 4, text: '', fontFamily: "'Oswald', sans-serif", fontSize: 20, textColor: '#000000', isBold: false,
+    isItalic: false, isUnderline: false, posX: 0, posY: 0, visible: false,
+  }] });
+  assert.deepEqual(saved.history, { historyStack: [], historyIndex: -1 });
   assert.deepEqual(saved.fields, { fileName: 'poster' });
   for (const [text, why] of [['{', 'not JSON'], ['', 'not JSON'], ['"x"', 'no saved project'], ['[]', 'no saved project'],
     ['null', 'no saved project'], ['7', 'no saved project'], ['{"other":1}', 'no saved project']]) {

@@ -86,10 +86,13 @@ function giveIds(list) {
   return list;
 }
 
+// Ids far beyond any count of layers are taken as unreadable too: new ids count on from the largest,
+// and must stay whole numbers.
+const MAX_ID = 2 ** 32;
+
 function readId(value) {
-  if (Number.isSafeInteger(value) && value >= 1) return value;
-  const read = typeof value === 'string' ? readWholeNumber(value, 0) : 0;
-  return Number.isSafeInteger(read) && read >= 1 ? read : null;
+  const read = typeof value === 'number' ? value : typeof value === 'string' ? readWholeNumber(value, 0) : 0;
+  return Number.isInteger(read) && read >= 1 && read <= MAX_ID ? read : null;
 }
 
 function readTextLayer(raw) {
