@@ -8,7 +8,7 @@ const shape = (type, extra = {}) => ({
   type, radius: 80, angle: 120, thick: 9, color: '#3b82f6', posX: 12, posY: -7, visible: true, isFront: false, ...extra,
 });
 
-test('a mesh holds positions and the index only, with the vertices three.js makes for the kind', () => {
+test('a mesh holds positions only: the triangles three.js makes for the kind, vertex by vertex', () => {
   const reference = {
     circle: new THREE.CircleGeometry(80, 64), rect: new THREE.PlaneGeometry(160, 160),
     sector: new THREE.CircleGeometry(80, 64, 0, (120 * Math.PI) / 180), ring: new THREE.RingGeometry(40, 80, 64),
@@ -16,9 +16,9 @@ test('a mesh holds positions and the index only, with the vertices three.js make
   for (const kind of KINDS) {
     const mesh = meshOf(THREE, shape(kind), 0);
     assert.deepEqual(Object.keys(mesh.geometry.attributes), ['position'], kind);
+    assert.equal(mesh.geometry.index, null, kind);
     if (reference[kind]) {
-      assert.deepEqual(mesh.geometry.attributes.position.array, reference[kind].attributes.position.array, kind);
-      assert.deepEqual(mesh.geometry.index.array, reference[kind].index.array, kind);
+      assert.deepEqual(mesh.geometry.attributes.position.array, reference[kind].toNonIndexed().attributes.position.array, kind);
     }
   }
 });
@@ -30,6 +30,7 @@ test('the list position orders the meshes of a pass at any list length, all at o
       assert.equal(mesh.renderOrder, index);
       assert.equal(mesh.position.z, 0);
       assert.equal(mesh.userData.isFront, isFront);
+      assert.equal(mesh.frustumCulled, false);
     }
   }
 });

@@ -19,14 +19,15 @@ function shapedGeometryOf(THREE, outline) {
 }
 
 // The flat material reads positions only: normals and texture coordinates would be made, uploaded
-// and deleted at every draw for nothing.
+// and deleted at every draw for nothing. The triangles are listed vertex by vertex, in the order the
+// index gives them, so a mesh needs one buffer instead of two; the same triangles are drawn in the
+// same order.
 function geometryOf(THREE, outline) {
-  const geometry = shapedGeometryOf(THREE, outline);
-  if (geometry) {
-    geometry.deleteAttribute('normal');
-    geometry.deleteAttribute('uv');
-  }
-  return geometry;
+  const shaped = shapedGeometryOf(THREE, outline);
+  if (!shaped) return null;
+  shaped.deleteAttribute('normal');
+  shaped.deleteAttribute('uv');
+  return shaped.index ? shaped.toNonIndexed() : shaped;
 }
 
 // The mesh of one visible layer at list position `index`, or null for a kind that draws nothing.
@@ -42,6 +43,9 @@ export function meshOf(THREE, shape, index) {
   const mesh = new THREE.Mesh(geometryOf(THREE, outline), material);
   mesh.position.set(shape.posX, shape.posY, 0);
   mesh.renderOrder = index;
+  // Every pass is clipped to the box of its meshes, so a mesh off the canvas draws no pixel anyway;
+  // culling would only compute a bounding sphere per mesh and draw.
+  mesh.frustumCulled = false;
   if (outline.rotation) mesh.rotation.z = outline.rotation;
   mesh.userData.isFront = Boolean(shape.isFront);
   return mesh;
