@@ -13,6 +13,7 @@
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
 #include "gtk/notice.hpp"
+#include "gtk/recovery.hpp"
 #include "gtk/opener.hpp"
 #include "gtk/sandbox.hpp"
 #include "gtk/scheme.hpp"
@@ -155,6 +156,7 @@ public:
         gtk_overlay_set_overlay_pass_through(GTK_OVERLAY(overlay), notice_->widget(), TRUE);
         gtk_container_add(GTK_CONTAINER(window_), overlay);
         handle_downloads(web_context_.get(), *notice_);
+        reload_after_crash(view_, *notice_);
         if (unsandboxed) notice_->show("The web content runs without its sandbox: " + *unsandboxed);
         if (kAutomation) allow_automation();
 
