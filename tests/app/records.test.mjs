@@ -34,11 +34,12 @@ describe('damaged saved records in the real program', () => {
     const app = await openEditor(host);
     const named = namedRecords();
     const namedBroken = await brokenStartUps(app.session, named.map(([, text]) => text));
-    assert.deepEqual(namedBroken.map(([i, what]) => `${named[i][0]}: ${what}`), []);
-
     const texts = mutants(SEED, COUNT);
     const broken = await brokenStartUps(app.session, texts);
-    console.log(`saved-record mutations (WebKitGTK, seed ${SEED}): tried ${texts.length}, broken ${broken.length}`);
+    const unusable = broken.filter(([, what]) => /threw|uncaught|preview|cards|NEW|undo|redo/.test(what)).length;
+    console.log(`saved-record mutations (WebKitGTK, seed ${SEED}): tried ${texts.length}, broken ${broken.length}` +
+      ` (${unusable} left the editor unusable); named records broken: ${namedBroken.length} of ${named.length}`);
+    assert.deepEqual(namedBroken.map(([i, what]) => `${named[i][0]}: ${what}`), []);
     assert.deepEqual(broken.slice(0, 5).map(([i, what]) => `#${i} ${what}: ${texts[i].slice(0, 300)}`), []);
     await app.close();
   });

@@ -23,6 +23,7 @@ test('every named damaged record starts a working editor', async ({ page }) => {
   await openEditor(page);
   const named = namedRecords();
   const broken = await brokenStartUps(page, named.map(([, text]) => text));
+  console.log(`named damaged records (Chromium): tried ${named.length}, broken ${broken.length}`);
   expect(broken.map(([i, what]) => `${named[i][0]}: ${what}`)).toEqual([]);
 });
 
