@@ -1,4 +1,4 @@
-// Start-up on damaged saved records: the named ones from bug reports and a few thousand seeded
+// Start-up on damaged saved records: the named ones from bug reports and over a thousand seeded
 // mutations of valid records, each through the page's own start-up, then NEW, undo and redo.
 import { test, expect } from '@playwright/test';
 import { openEditor } from './helpers.js';
