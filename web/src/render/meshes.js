@@ -27,7 +27,10 @@ function geometryOf(THREE, outline) {
   if (!shaped) return null;
   shaped.deleteAttribute('normal');
   shaped.deleteAttribute('uv');
-  return shaped.index ? shaped.toNonIndexed() : shaped;
+  const geometry = shaped.index ? shaped.toNonIndexed() : shaped;
+  // Filled once and drawn once or twice before it is deleted.
+  geometry.attributes.position.setUsage(THREE.StreamDrawUsage);
+  return geometry;
 }
 
 // The mesh of one visible layer at list position `index`, or null for a kind that draws nothing.
