@@ -1,6 +1,6 @@
 // Project files in the program as a user has it, with no driver: X key presses only. Ctrl+S writes
-// the project into Downloads, Ctrl+O opens a real file through the GTK file chooser after the
-// program's question, and saving again writes back exactly the record that was opened.
+// the project into Downloads, Ctrl+O opens a real file through the program's GTK file chooser after
+// the program's question, and saving again writes back exactly the record that was opened.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -96,6 +96,12 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
     const found = newWindows(before);
     return found.length ? found : null;
   }, 'the file chooser');
+  // The program's own chooser: under the product name, over the window (its first file kind, the
+  // project files, is what it shows).
+  const prop = (name) => execFileSync('xprop', ['-id', chooser, '-notype', name],
+    { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } });
+  assert.match(prop('_NET_WM_NAME'), /= "Zanfora Desktop"$/m);
+  assert.match(prop('WM_TRANSIENT_FOR'), new RegExp(`# 0x${Number(main).toString(16)}$`, 'm'));
   press(chooser, 'ctrl+l');
   x.xdotool('type', '--delay', '5', path);
   // The location entry may first take Return for its completion: Return until the chooser is gone.

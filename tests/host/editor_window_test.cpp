@@ -5,6 +5,7 @@
 
 #include "core/platform/browser_input.hpp"
 #include "core/platform/dialogs.hpp"
+#include "core/platform/file_chooser.hpp"
 
 namespace zanfora {
 namespace {
@@ -68,6 +69,14 @@ TEST(BrowserKeys, ReloadNavigationAndZoomAreRefusedEditingKeysAreNot) {
         EXPECT_EQ(is_browser_key(c.key, c.chord), c.refused)
             << c.key << " ctrl=" << c.chord.ctrl << " shift=" << c.chord.shift << " alt=" << c.chord.alt;
     }
+}
+
+TEST(FileChooser, ProjectFilesFirstThenEveryFile) {
+    const auto& kinds = file_chooser_kinds();
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].patterns, (std::vector<std::string_view>{"*.zanfora", "*.ZANFORA"}));
+    EXPECT_NE(kinds[0].name.find("*.zanfora"), std::string_view::npos);
+    EXPECT_EQ(kinds[1].patterns, (std::vector<std::string_view>{"*"}));
 }
 
 TEST(BrowserButtons, OnlyTheMouseBackAndForwardButtons) {

@@ -9,6 +9,7 @@
 #include "gtk/colour_chooser.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/dialogs.hpp"
+#include "gtk/file_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
@@ -142,6 +143,7 @@ public:
         run_colour_choosers(view_);
         keep_editing_menu_only(view_);
         refuse_browser_input(window, view_);
+        choose_files_with_own_dialog(view_);
         // The automation build may leave questions to the web view, whose dialogs the driver's alert
         // commands answer (they cannot see the program's own).
         if (!(kAutomation && g_getenv("ZANFORA_DRIVER_DIALOGS"))) ask_with_own_dialogs(view_, window);

@@ -19,6 +19,12 @@ gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) { return is_brow
 
 gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer) { return (event->state & GDK_CONTROL_MASK) != 0; }
 
+// Touchpad pinches and swipes are the web view's zoom and back/forward gestures; the page uses
+// neither. Touchscreen events pass: the preview is dragged by touch.
+gboolean on_event(GtkWidget*, GdkEvent* event, gpointer) {
+    return event->type == GDK_TOUCHPAD_PINCH || event->type == GDK_TOUCHPAD_SWIPE;
+}
+
 }  // namespace
 
 void refuse_browser_input(GtkWindow* window, WebKitWebView* view) {
@@ -26,6 +32,7 @@ void refuse_browser_input(GtkWindow* window, WebKitWebView* view) {
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), nullptr);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), nullptr);
     g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll), nullptr);
+    g_signal_connect(view, "event", G_CALLBACK(on_event), nullptr);
 }
 
 }  // namespace zanfora::gtk

@@ -1,5 +1,6 @@
 // No browser inside the editor: the window swallows the web view's reload, back, forward and zoom
-// keys, the mouse's back and forward buttons and Ctrl+wheel, before the web view acts on them.
+// keys, the mouse's back and forward buttons, Ctrl+wheel and touchpad pinches and swipes, before the
+// web view acts on them.
 #pragma once
 
 #include <gtk/gtk.h>

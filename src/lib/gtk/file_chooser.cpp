@@ -1,0 +1,63 @@
+#include "gtk/file_chooser.hpp"
+
+#include "core/identity.hpp"
+#include "core/platform/file_chooser.hpp"
+#include "gtk/handles.hpp"
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+namespace zanfora::gtk {
+namespace {
+
+// The request and the chooser live until the chooser is answered.
+struct OpenChoice {
+    Owned<WebKitFileChooserRequest> request;
+    Owned<GtkFileChooserNative> chooser;
+};
+
+void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
+    std::unique_ptr<OpenChoice> choice(static_cast<OpenChoice*>(data));
+    if (response != GTK_RESPONSE_ACCEPT) {
+        webkit_file_chooser_request_cancel(choice->request.get());
+        return;
+    }
+    GSList* chosen = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog));
+    std::vector<const gchar*> paths;
+    for (GSList* node = chosen; node; node = node->next) paths.push_back(static_cast<const gchar*>(node->data));
+    paths.push_back(nullptr);
+    webkit_file_chooser_request_select_files(choice->request.get(), paths.data());
+    g_slist_free_full(chosen, g_free);
+}
+
+gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    auto* choice = new OpenChoice{
+        retain(request),
+        adopt(gtk_file_chooser_native_new(std::string(identity::product_name).c_str(),
+                                          GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+                                          GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr)),
+    };
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(choice->chooser.get());
+    gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
+    for (const FileKind& kind : file_chooser_kinds()) {
+        GtkFileFilter* filter = gtk_file_filter_new();  // floating: the chooser takes it
+        gtk_file_filter_set_name(filter, std::string(kind.name).c_str());
+        for (std::string_view pattern : kind.patterns) gtk_file_filter_add_pattern(filter, std::string(pattern).c_str());
+        gtk_file_chooser_add_filter(chooser, filter);
+    }
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(choice->chooser.get()), TRUE);
+    g_signal_connect(choice->chooser.get(), "response", G_CALLBACK(on_response), choice);
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(choice->chooser.get()));
+    return TRUE;
+}
+
+}  // namespace
+
+void choose_files_with_own_dialog(WebKitWebView* view) {
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(on_run_file_chooser), nullptr);
+}
+
+}  // namespace zanfora::gtk
