@@ -137,6 +137,7 @@ const BAD_FILES = [
   ['JSON that is no record', 'list.zanfora', '[1, 2, 3]', /is not a project file \(it holds no saved project\)/],
   ['JSON null', 'null.zanfora', 'null', /is not a project file \(it holds no saved project\)/],
   ['an object of other things', 'other.zanfora', '{"name":"x"}', /is not a project file \(it holds no saved project\)/],
+  ['a record whose layers are no list', 'broken.zanfora', '{"layers":{"id":1}}', /is not a project file \(layers is not a list\)/],
 ];
 
 for (const [what, name, content, reason] of BAD_FILES) {

@@ -69,7 +69,8 @@ test('project files: the saved record is read; anything else says why', () => {
   assert.deepEqual(saved.history, { historyStack: [], historyIndex: -1 });
   assert.deepEqual(saved.fields, { fileName: 'poster' });
   for (const [text, why] of [['{', 'not JSON'], ['', 'not JSON'], ['"x"', 'no saved project'], ['[]', 'no saved project'],
-    ['null', 'no saved project'], ['7', 'no saved project'], ['{"other":1}', 'no saved project']]) {
+    ['null', 'no saved project'], ['7', 'no saved project'], ['{"other":1}', 'no saved project'],
+    ['{"layers":5}', 'layers is not a list'], ['{"historyStack":[7]}', 'historyStack\\[0\\] is not a record']]) {
     const { reason, saved: none } = readProjectFile('b.zanfora', text);
     assert.equal(none, undefined);
     assert.match(reason, new RegExp(`^Not opened: b\\.zanfora is not a project file \\(.*${why}`), text);

@@ -1,7 +1,7 @@
 // Project files (NAME.zanfora): the saved record's text in a file of its own. Reading one follows the
-// saved record's reading rules; this part only decides whether a file is a project at all and says
-// why not. Pure: text in, values or a reason out.
-import { STORAGE_KEY, readSavedProject } from './saved.js';
+// saved record's reading rules (model/record.js); this part says why a file is not a project.
+// Pure: text in, values or a reason out.
+import { readProjectRecord } from './record.js';
 import { snapshotText } from './history.js';
 import { objectText, listText } from './jsontext.js';
 
@@ -9,11 +9,6 @@ export const PROJECT_EXTENSION = 'zanfora';
 // Far above any record the web view's storage can hold (about 5 M characters), far below what
 // would hurt to read.
 export const MAX_PROJECT_FILE_BYTES = 32 * 1024 * 1024;
-
-const RECORD_KEYS = [
-  'layers', 'shapes', 'activeLayerType', 'activeLayerId', 'historyStack', 'historyIndex',
-  'canvasWidth', 'canvasHeight', 'bgColor', 'gridDivX', 'gridDivY', 'fileName',
-];
 
 // JSON.stringify(record), with the snapshots' texts made once for the saved record's writes.
 export function projectFileText(record) {
@@ -27,7 +22,8 @@ export function tooLargeReason(name, bytes) {
     : null;
 }
 
-// -> {saved: {doc, history, fields}} as readSavedProject gives them, or {reason: text for the user}.
+// -> {saved: {doc, history, fields}} as the saved record is read at start-up, or {reason: text for
+// the user}.
 export function readProjectFile(name, text) {
   let record;
   try {
@@ -35,11 +31,13 @@ export function readProjectFile(name, text) {
   } catch {
     return { reason: `Not opened: ${name} is not a project file (its content is not JSON).` };
   }
-  const isObject = record !== null && typeof record === 'object' && !Array.isArray(record);
-  if (!isObject || !RECORD_KEYS.some((key) => Object.hasOwn(record, key))) {
-    return { reason: `Not opened: ${name} is not a project file (it holds no saved project).` };
+  const noProject = { reason: `Not opened: ${name} is not a project file (it holds no saved project).` };
+  if (record === null || typeof record !== 'object' || Array.isArray(record)) return noProject;
+  if (!['layers', 'shapes', 'historyStack'].some((key) => Object.hasOwn(record, key))) return noProject;
+  try {
+    return { saved: readProjectRecord(record) };
+  } catch (error) {
+    const why = String(error.message).replace(/^stored record: /, '');
+    return { reason: `Not opened: ${name} is not a project file (${why}).` };
   }
-  const saved = readSavedProject({ getItem: (key) => (key === STORAGE_KEY ? text : null) }, () => {});
-  if (!saved) return { reason: `Not opened: ${name} is not a project file (its record cannot be read).` };
-  return { saved };
 }

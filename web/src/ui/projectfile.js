@@ -8,7 +8,7 @@ import {
   PROJECT_EXTENSION, projectFileText, tooLargeReason, readProjectFile,
 } from '../model/projectfile.js';
 import { drawThumbnail } from '../render/compositor.js';
-import { el, readFields, writeCanvasFields } from './dom.js';
+import { el, readFields, writeCanvasFields, markInvalid } from './dom.js';
 import { download, exportFileName } from './export.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { updateHistoryButtons } from './actions.js';
@@ -80,6 +80,7 @@ async function takeOverProject(saved) {
     isDragging: false, dragTargetLayer: null, startX: undefined, startY: undefined,
   });
   writeCanvasFields(DEFAULT_FIELDS);
+  markInvalid(el('bgColorText'), false);
   el('fileName').value = DEFAULT_FIELDS.fileName;
   takeOverSaved(saved);
   saveToLocalStorage();
