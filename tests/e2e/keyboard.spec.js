@@ -217,3 +217,17 @@ test('Ctrl+O offers .zanfora files and opens the chosen one after the question',
   });
   await expect.poll(() => page.evaluate(() => window.zanfora.readFields().fileName)).toBe('chosen');
 });
+
+test('no shortcut acts while the program\'s colour dialog is open', async ({ page }) => {
+  await openEditor(page);
+  const report = (phase) => page.evaluate((p) => window.dispatchEvent(new CustomEvent('hostcolourchooser',
+    { detail: { phase: p, colour: p === 'open' ? '#0f172a' : null } })), phase);
+  await focusOn(page, null);
+  await report('open');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('Control+d');
+  expect((await page.evaluate(documentSummary)).layers).toBe(2);
+  await report('close');
+  await page.keyboard.press('Delete');
+  expect((await page.evaluate(documentSummary)).layers).toBe(1);
+});

@@ -10,6 +10,7 @@ import { deleteSelectedLayer, duplicateLayerAction, saveHistory } from './action
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveProjectFile, chooseProjectFile } from './projectfile.js';
 import { isHelpOpen, toggleHelp, closeHelp } from './help.js';
+import { CHOOSER_EVENT } from './colourdialog.js';
 
 // Inputs whose keys do nothing a shortcut would take; every other input edits text or a value.
 const PLAIN_INPUT_TYPES = new Set(['button', 'submit', 'reset', 'checkbox', 'radio', 'color', 'file', 'image']);
@@ -64,8 +65,12 @@ const COMMANDS = {
   help: toggleHelp,
 };
 
+// The program's colour dialog is modal, but the page hears of it only through its reports: while it
+// is open no shortcut acts, whatever key reaches the page.
+let colourDialogOpen = false;
+
 function onKeyDown(event) {
-  if (event.defaultPrevented || event.isComposing) return;
+  if (event.defaultPrevented || event.isComposing || colourDialogOpen) return;
   const command = shortcutOf(event);
   if (!command) return;
   if (isHelpOpen()) {
@@ -98,4 +103,12 @@ export function attachKeyboard() {
   window.addEventListener('keyup', onKeyUp);
   // A release the page never sees (the window lost the keyboard) still ends the burst.
   window.addEventListener('blur', endBurst);
+  window.addEventListener(CHOOSER_EVENT, ({ detail }) => {
+    if (detail?.phase === 'open') {
+      endBurst();
+      colourDialogOpen = true;
+    } else if (detail?.phase === 'close') {
+      colourDialogOpen = false;
+    }
+  });
 }
