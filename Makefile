@@ -43,6 +43,13 @@ test: build checked
 bench: build
 	bash bench/run.sh
 
+# Mutation testing (not part of `make test`): StrykerJS over the page logic (web/src/model/ and
+# web/src/render/ against `node --test web/test/`), then every planted fault of
+# tools/mutation/faults.mjs against the suite that must notice it.
+mutation: setup
+	npx stryker run
+	node tools/mutation/plant-faults.mjs
+
 # The Debian package build/zanfora_<version>_<arch>.deb (install it with `sudo apt install ./build/...deb`).
 package: build
 	cd build && cpack

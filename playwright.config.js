@@ -26,6 +26,10 @@ export default defineConfig({
   use: {
     baseURL: `http://127.0.0.1:${port}/`,
     headless: true,
+    // Not the machine's language, time zone or screen: the same page on every machine.
+    locale: 'en-US',
+    timezoneId: 'UTC',
+    viewport: { width: 1280, height: 720 },
     launchOptions: { executablePath: '/usr/bin/chromium' },
   },
   webServer: {

@@ -87,6 +87,9 @@ test('cancelling leaves everything as it was and the menu back at the placeholde
 });
 
 test('applying a preset again after editing it gives the catalogue values again', async ({ page }) => {
+  // The catalogue takes the year from the page's clock: fixed here, so no machine's clock or time
+  // zone (nor a run over the turn of a year) changes what is expected.
+  await page.clock.setFixedTime(new Date('2031-06-15T12:00:00Z'));
   await openEditor(page);
   await choose(page, '0', true);
   const field = page.locator('#layerList > div').first().locator('.layer-text-input');
@@ -99,7 +102,7 @@ test('applying a preset again after editing it gives the catalogue values again'
   await choose(page, '0', true);
   const again = await snapshotOf(page);
   expect(again.layers.map((l) => l.text)).toEqual([
-    'NEXT GEN', 'CORPORATE SOLUTIONS', `Strategy & Innovation ${new Date().getFullYear()}`,
+    'NEXT GEN', 'CORPORATE SOLUTIONS', 'Strategy & Innovation 2031',
   ]);
   expect([again.activeLayerType, again.activeLayerId]).toEqual(['text', 1]);
   expect(again.shapes[1]).toEqual({

@@ -168,3 +168,32 @@ test('deepCopy is a JSON structural copy', () => {
   assert.notEqual(copy.layers[0].bounds, doc.layers[0].bounds);
   assert.ok(!('extra' in copy.shapes[0]));
 });
+
+test('the default project and field texts, every figure', () => {
+  assert.deepEqual({ ...DEFAULT_FIELDS }, {
+    canvasWidth: '1200', canvasHeight: '630', bgColor: '#0f172a', gridDivX: '12', gridDivY: '12',
+    fileName: 'dorivevu-vor-izazoduva',
+  });
+  const text = (id, t, fontFamily, fontSize, textColor, isBold, posY) => ({
+    id, text: t, fontFamily, fontSize, textColor, isBold, isItalic: false, isUnderline: false, posX: 0, posY, visible: true,
+  });
+  const shape = (id, type, radius, color, posX, posY) => ({ id, type, radius, color, posX, posY, visible: true, isFront: false });
+  assert.deepEqual(defaultProject(), {
+    layers: [
+      text(1, 'INTEGRATED ENGINE', "'Oswald', sans-serif", 65, '#f8fafc', true, -40),
+      text(2, 'THREE.JS GRAPHICS / 2D CANVAS TEXT', "'Noto Sans JP', sans-serif", 20, '#3b82f6', false, 30),
+    ],
+    shapes: [shape(1, 'circle', 150, '#10b981', -250, 50), shape(2, 'star', 160, '#f43f5e', 250, -80)],
+    activeLayerType: 'text',
+    activeLayerId: 1,
+  });
+});
+
+test('deleting a graphic layer moves only a graphic-layer selection; deepCopy of nothing is nothing', () => {
+  const doc = defaultProject();
+  doc.activeLayerType = 'text';
+  doc.activeLayerId = 2;
+  assert.equal(deleteShape(doc, 2), true);
+  assert.deepEqual([doc.activeLayerType, doc.activeLayerId], ['text', 2]);
+  assert.equal(deepCopy(undefined), undefined);
+});

@@ -102,4 +102,5 @@ test('only layers of the selected kind can be picked', () => {
   assert.equal(pickLayer(doc, 600, 315, 1200, 630), null);
   assert.equal(pickLayer({ ...doc, activeLayerType: 'text' }, 600, 315, 1200, 630), doc.layers[0]);
   assert.equal(pickLayer(doc, 1000, 315, 1200, 630), doc.shapes[0]);
+  assert.equal(pickLayer({ ...doc, activeLayerType: 'neither' }, 1000, 315, 1200, 630), null);
 });

@@ -77,6 +77,7 @@ test('restored field texts: grid divisions fall back to "12", width and height s
     [{ gridDivX: '7', gridDivY: '3' }, '7', '3'],
     [{ gridDivX: '', gridDivY: '' }, '12', '12'],
     [{}, '12', '12'],
+    [{ gridDivX: null, gridDivY: null }, '12', '12'],
     [{ gridDivX: '0', gridDivY: 'x' }, '0', 'x'], // texts, not numbers: kept as typed
   ];
   for (const [grid, x, y] of cases) {

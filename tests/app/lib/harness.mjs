@@ -163,6 +163,9 @@ function childEnv(display, home) {
   // Nothing of the developer's desktop session: no bus, no Wayland. A test may bring its own
   // (home.env, e.g. a private session bus).
   for (const name of ['DBUS_SESSION_BUS_ADDRESS', 'WAYLAND_DISPLAY', 'XAUTHORITY', 'XDG_RUNTIME_DIR']) delete env[name];
+  // Nor of its language, time zone or user: GTK's own texts (dialog titles) in English, clocks in UTC.
+  for (const name of Object.keys(env)) if (name.startsWith('LC_') || name === 'LANGUAGE') delete env[name];
+  Object.assign(env, { LANG: 'C.UTF-8', TZ: 'UTC' });
   return { ...env, ...home.env };
 }
 
