@@ -73,6 +73,11 @@ export const FAULTS = [
     build: 'web', suite: [...PLAYWRIGHT, 'tests/e2e/export.spec.js'],
   },
   {
+    name: 'a full storage loses edits without a word',
+    edits: [['web/src/ui/persistence.js', 'showStorageFull(!saved && full);', 'showStorageFull(false);']],
+    build: 'web', suite: [...PLAYWRIGHT, 'tests/e2e/saved.spec.js'],
+  },
+  {
     name: 'WebP encoded with red and blue swapped',
     edits: [['src/lib/core/bridge/webp.cpp', 'WebPEncodeRGBA(rgba.data()', 'WebPEncodeBGRA(rgba.data()']],
     build: 'host-tests', suite: HOST_TESTS,
