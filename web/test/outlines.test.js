@@ -94,3 +94,18 @@ test('text layout: line slots, underline, bounds and guide', () => {
   assert.deepEqual(bounds, { minX: 580, maxX: 620, minY: 289, maxY: 341 });
   assert.deepEqual(textGuideBox(bounds), { x: 570, y: 284, w: 60, h: 62 });
 });
+
+test('2D fills of squares, rings, paths and an outline of no known kind', () => {
+  const shape = (type, extra = {}) => ({ type, radius: 10, posX: 0, posY: 0, ...extra });
+  assert.deepEqual(fillsOf(outlineOf(shape('rect'))),
+    [{ polygons: [[[-10, -10], [10, -10], [10, 10], [-10, 10]]], rule: 'nonzero' }]);
+  const [ring] = fillsOf(outlineOf(shape('ring')));
+  assert.equal(ring.rule, 'evenodd');
+  assert.deepEqual(ring.polygons.map((p) => [p.length, Math.hypot(...p[0])]), [[SEGMENTS + 1, 10], [SEGMENTS + 1, 5]]);
+  const triangle = outlineOf(shape('triangle'));
+  assert.deepEqual(fillsOf(triangle), [{ polygons: [triangle.points], rule: 'nonzero' }]);
+  // The star alternates outer and inner vertices, the inner ones at 0.4 of the radius.
+  const star = outlineOf(shape('star')).points.map((p) => Math.round(Math.hypot(...p) * 1000) / 1000);
+  assert.deepEqual(star, star.map((_, j) => (j % 2 === 0 ? 10 : 4)));
+  assert.deepEqual(fillsOf({ kind: 'unknown' }), []);
+});
