@@ -1,8 +1,7 @@
 // Keyboard shortcuts in Chromium: the case table shared with the real program, the exports, the
 // shortcut list, project files (round trip and files that are no project) and new cards in sight.
 import { readFile } from 'node:fs/promises';
-import { test, expect } from '@playwright/test';
-import { openEditor } from './helpers.js';
+import { test, expect, openEditor } from './helpers.js';
 import { KEYBOARD_CASES, documentSummary } from '../cases/keyboard.mjs';
 
 async function focusOn(page, id) {
@@ -230,4 +229,25 @@ test('no shortcut acts while the program\'s colour dialog is open', async ({ pag
   await report('close');
   await page.keyboard.press('Delete');
   expect((await page.evaluate(documentSummary)).layers).toBe(1);
+});
+
+test('no shortcut acts while a layer is being dragged', async ({ page }) => {
+  await openEditor(page);
+  const point = await page.evaluate(() => {
+    const { state, el } = window.zanfora;
+    const b = state.layers[0].bounds;
+    const canvas = el('thumbnailCanvas');
+    const box = canvas.getBoundingClientRect();
+    return [box.left + ((b.minX + b.maxX) / 2) * (box.width / canvas.width),
+      box.top + ((b.minY + b.maxY) / 2) * (box.height / canvas.height)];
+  });
+  await page.mouse.move(...point);
+  await page.mouse.down();
+  expect(await page.evaluate(() => window.zanfora.state.isDragging)).toBe(true);
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Control+z');
+  await page.mouse.up();
+  const seen = await page.evaluate(documentSummary);
+  expect([seen.layers, seen.history]).toEqual([2, 2]);
 });

@@ -70,7 +70,8 @@ const COMMANDS = {
 let colourDialogOpen = false;
 
 function onKeyDown(event) {
-  if (event.defaultPrevented || event.isComposing || colourDialogOpen) return;
+  // A pointer drag under way owns the layer until it is released.
+  if (event.defaultPrevented || event.isComposing || colourDialogOpen || state.isDragging) return;
   const command = shortcutOf(event);
   if (!command) return;
   if (isHelpOpen()) {
