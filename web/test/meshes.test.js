@@ -17,7 +17,6 @@ test('a mesh holds positions only: the triangles three.js makes for the kind, ve
     const mesh = meshOf(THREE, shape(kind), 0);
     assert.deepEqual(Object.keys(mesh.geometry.attributes), ['position'], kind);
     assert.equal(mesh.geometry.index, null, kind);
-    assert.equal(mesh.geometry.attributes.position.usage, THREE.StreamDrawUsage, kind);
     if (reference[kind]) {
       assert.deepEqual(mesh.geometry.attributes.position.array, reference[kind].toNonIndexed().attributes.position.array, kind);
     }

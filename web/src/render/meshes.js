@@ -27,10 +27,7 @@ function geometryOf(THREE, outline) {
   if (!shaped) return null;
   shaped.deleteAttribute('normal');
   shaped.deleteAttribute('uv');
-  const geometry = shaped.index ? shaped.toNonIndexed() : shaped;
-  // Filled once and drawn once or twice before it is deleted.
-  geometry.attributes.position.setUsage(THREE.StreamDrawUsage);
-  return geometry;
+  return shaped.index ? shaped.toNonIndexed() : shaped;
 }
 
 // The mesh of one visible layer at list position `index`, or null for a kind that draws nothing.
