@@ -33,7 +33,7 @@ export async function commit(prog, scene, sizes, iters) {
   const rows = await prog.run(`zb.commit(${js(scene)}, ${js(sizes)}, ${iters})`);
   return rows.map((r) => ({
     snapshots: r.snapshots, chars: r.chars, kept: r.kept, sameSizeOtherText: r.same,
-    saveHistory: summary(r.save), bare: summary(r.bare),
+    saveHistory: summary(r.save), saveHistoryCold: summary(r.cold), bare: summary(r.bare),
   }));
 }
 

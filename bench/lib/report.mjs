@@ -44,6 +44,9 @@ export function report(r) {
       const trimmed = c.kept <= c.snapshots ? ` (quota: kept ${c.kept})` : '';
       rows.push([`${engine} saveHistory ${c.snapshots} snapshots (${(c.chars / 1e6).toFixed(2)} M chars)${trimmed}`,
         f(c.saveHistory.median), `stringify+setItem ${f(c.bare.median)}`, f(x), '<= 1.20', check(x, '<=', 1.2)]);
+      if (c.saveHistoryCold) {
+        rows.push(['', `first write of a stored history ${f(c.saveHistoryCold.median)}`, '', f(c.saveHistoryCold.median / c.bare.median), 'report', '']);
+      }
     }
   }
   if (r.start) {

@@ -197,13 +197,25 @@
       // The contenders take turns at going first, so that neither always pays for the garbage
       // the other's round left behind.
       const rounds = Math.max(6, Math.round(iters * Math.min(1, 500 / n)));
-      const save = [], bareSamples = [];
+      const save = [], cold = [], bareSamples = [];
       let kept = n + 1, chars = 0, same = true;
+      // The page serialises a snapshot once and keeps its text: the first write of a history read
+      // from storage serialises it all ("cold"), every later write only the document and the new
+      // snapshot. The timed write is such a later one (its history written once before, untimed),
+      // and the cold write of the same history is timed too, in the other rounds.
+      let calls = 0;
       const editorRound = (k) => {
         reset(k);
-        const a = now();
-        z.saveHistory();
-        save.push(now() - a);
+        if (calls++ % 2 === 0) {
+          z.saveToLocalStorage();
+          const a = now();
+          z.saveHistory();
+          save.push(now() - a);
+        } else {
+          const a = now();
+          z.saveHistory();
+          cold.push(now() - a);
+        }
         kept = Math.min(kept, st.historyStack.length);
         return stored();
       };
@@ -223,7 +235,7 @@
         if (k === 0) same = other.length === chars && other !== written;
       }
       reset(0);
-      out.push({ snapshots: n, chars, kept, same, save, bare: bareSamples });
+      out.push({ snapshots: n, chars, kept, same, save, cold, bare: bareSamples });
     }
     byId('fileName').value = name;
     return out;
