@@ -53,11 +53,13 @@ actions.attachHistoryButtons();
 persistence.attachPersistence();
 presets.attachPresetMenu();
 attachExport();
-attachKeyboard();
 projectFile.attachProjectFileDrop();
 
 const started = document.fonts.ready.then(async () => {
   await openProject();
+  // The shortcuts act on the project: before it is open, Ctrl+S would save the default project
+  // with an empty history in place of the saved one.
+  attachKeyboard();
   // Lets start-up be read off the page's own timeline (process start to the first preview).
   performance.mark('zanfora:first-composition');
 });
