@@ -70,6 +70,9 @@ test('the package: its files, fields and computed dependencies, clean for lintia
   for (const lib of ['libwebkit2gtk-4.1-0', 'libgtk-3-0', 'libglib2.0-0', 'libbrotli1', 'libwebp7', 'libc6']) {
     assert.match(field('Depends'), new RegExp(`(^|, )${lib.replace(/\./g, '\\.')} \\(>= [^)]+\\)`), lib);
   }
+  // The editor's own texts (menu placeholders, its questions) are Japanese, and the window's native
+  // parts (menus, dialogs) draw them in the system's fonts: without a Japanese face they are boxes.
+  assert.match(field('Recommends'), /(^|, )fonts-noto-cjk(,|$)/);
 
   for (const size of ICON_SIZES) {
     assert.deepEqual(readFileSync(join(root, `usr/share/icons/hicolor/${size}x${size}/apps/${ID}.png`)),
