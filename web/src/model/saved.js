@@ -4,7 +4,7 @@
 // warnings.
 import { parseProjectRecord } from './record.js';
 import { snapshotText } from './history.js';
-import { objectText, listText } from './jsontext.js';
+import { objectText, listParts } from './jsontext.js';
 
 export const STORAGE_KEY = 'zanforaState';
 export const WRITE_WARNING = 'ローカル環境のセキュリティ制限により保存スキップ:';
@@ -46,7 +46,7 @@ export function writeSavedProject(storage, record, warn) {
   let pieces = null;
   try {
     if (Array.isArray(record.historyStack)) pieces = Array.from(record.historyStack, snapshotText);
-    const text = pieces ? objectText(record, { historyStack: listText(pieces) }) : JSON.stringify(record);
+    const text = pieces ? objectText(record, { historyStack: listParts(pieces) }) : JSON.stringify(record);
     storage.setItem(STORAGE_KEY, text);
     return { saved: true, kept: null };
   } catch (error) {
@@ -83,7 +83,7 @@ function writeTrimmed(storage, record, pieces) {
   let lastFit = null;
   const attempt = (start, end) => {
     const text = objectText(record, {
-      historyStack: listText(pieces.slice(start, end)),
+      historyStack: listParts(pieces.slice(start, end)),
       historyIndex: String(index - start),
     });
     try {
