@@ -26,6 +26,7 @@ test('a canvas is drawn at its size where it holds, else at the largest half, qu
     [2 ** 20, true, 16384, 3000, 0.125, [2048, 375], [[16384, 3000], [8192, 1500], [4096, 750], [2048, 375]]],
     // Nothing holds: the smallest canvas there is, 1 x 1.
     [0, false, 3, 2, 0.5, [1, 1], [[3, 2], [1, 1]]],
+    [0, false, 1, 400, 1 / 256, [1, 1], [400, 200, 100, 50, 25, 12, 6, 3, 1].map((h) => [1, h])],
   ];
   for (const [limit, throws, width, height, scale, drawn, trials] of cases) {
     const { canvas, ctx } = fakeCanvas(limit, { throws });

@@ -12,6 +12,9 @@ test('a pass copies the box of its meshes grown to whole pixels, within the canv
     ['no vertex (empty box)', box(Infinity, -Infinity, Infinity, -Infinity), null],
     ['wholly left of the canvas', box(-300, -3, 10, 20), null],
     ['wholly below the canvas', box(10, 20, 633, 700), null],
+    // Two pixels beyond an edge the grown box meets the canvas in a line of no width: nothing to copy.
+    ['just right of the canvas', box(1202, 1250, 10, 20), null],
+    ['just below the canvas', box(10, 20, 632, 650), null],
     ['a broken outline copies the whole canvas', box(NaN, 10, 0, 10), { x: 0, y: 0, w: 1200, h: 630 }],
   ];
   for (const [name, b, want] of cases) assert.deepEqual(passRect(b, 1200, 630), want, name);
