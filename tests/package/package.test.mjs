@@ -7,12 +7,14 @@ import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { once } from 'node:events';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, realpathSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gunzipSync } from 'node:zlib';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { buildDir, descendants, makeHome, startDisplay, waitFor } from '../app/lib/harness.mjs';
 import { DEFAULT_FIELDS, defaultProject } from '../../web/src/model/document.js';
 import { OPACITY } from '../../web/src/render/outlines.js';
+import { SHORTCUT_LIST } from '../../web/src/model/shortcuts.js';
 import { render as drawIcon } from '../../icons/make-icons.mjs';
 import { readWindow, requestClose } from './lib/x11.mjs';
 
@@ -95,6 +97,13 @@ test('the package: its files, fields and computed dependencies, clean for lintia
   const report = spawnSync('lintian', ['--no-tag-display-limit', deb], { encoding: 'utf8' });
   assert.equal(report.status, 0, report.stdout + report.stderr);
   assert.doesNotMatch(report.stdout, /^E: /m);
+});
+
+test('the manual page names every shortcut of the editor and the project files', () => {
+  const page = gunzipSync(readFileSync(join(root, 'usr/share/man/man1/zanfora.1.gz'))).toString('utf8')
+    .replace(/\\f[BIRP]/g, '').replace(/\\-/g, '-');
+  for (const [keys] of SHORTCUT_LIST) assert.ok(page.includes(keys), `${keys} is not in the manual page`);
+  assert.match(page, /\.zanfora/);
 });
 
 const notRoot = process.getuid() !== 0 && 'not root: the install test (apt-get install, start, purge) is skipped';
