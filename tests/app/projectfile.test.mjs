@@ -62,6 +62,27 @@ const readRecord = (path) => {
   }
 };
 
+const pressIn = (x) => (id, ...keys) => {
+  x.xdotool('windowfocus', '--sync', id);
+  x.xdotool('key', '--clearmodifiers', ...keys);
+};
+
+// Types `path` into the chooser's location entry and presses Return until the chooser is gone (the
+// entry may first take Return for its completion).
+async function chooseIn(x, chooser, path) {
+  const press = pressIn(x);
+  press(chooser, 'ctrl+l');
+  x.xdotool('type', '--delay', '5', path);
+  await waitFor(() => {
+    try {
+      press(chooser, 'Return');
+      return false;
+    } catch {
+      return true;  // the chooser has closed
+    }
+  }, 'the chooser to take the file', 15000, 700);
+}
+
 test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes it back unchanged', async () => {
   const x = x11(display.display);
   // Start-up may be slow on a loaded machine: the window gets longer than the other waits.
@@ -72,10 +93,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
       return null;
     }
   }, 'the main window', 60000);
-  const press = (id, ...keys) => {
-    x.xdotool('windowfocus', '--sync', id);
-    x.xdotool('key', '--clearmodifiers', ...keys);
-  };
+  const press = pressIn(x);
 
   // Until the page has started, Ctrl+S does nothing; once it has, the project file appears.
   const first = join(home.downloads, 'dorivevu-vor-izazoduva.zanfora');
@@ -102,17 +120,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
     { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } });
   assert.match(prop('_NET_WM_NAME'), /= "Zanfora Desktop"$/m);
   assert.match(prop('WM_TRANSIENT_FOR'), new RegExp(`# 0x${Number(main).toString(16)}$`, 'm'));
-  press(chooser, 'ctrl+l');
-  x.xdotool('type', '--delay', '5', path);
-  // The location entry may first take Return for its completion: Return until the chooser is gone.
-  await waitFor(() => {
-    try {
-      press(chooser, 'Return');
-      return false;
-    } catch {
-      return true;  // the chooser has closed
-    }
-  }, 'the chooser to take the file', 15000, 700);
+  await chooseIn(x, chooser, path);
   const question = await x.window('^Zanfora Desktop$', 'the question before opening');
   press(question, 'Return');  // OK is the default for opening
   await x.windowGone(question);
@@ -125,4 +133,22 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   // The text layers' boxes of their last draw go along in the record; the new text has a new box.
   const withoutBoxes = (r) => ({ ...r, layers: r.layers.map(({ bounds, ...layer }) => layer) });
   assert.deepEqual(withoutBoxes(readRecord(saved)), withoutBoxes(opened));
+});
+
+test('the file chooser starts in Downloads, where Ctrl+S puts project files', async () => {
+  const x = x11(display.display);
+  const press = pressIn(x);
+  const main = await x.window('^Zanfora$');
+  const before = allWindows();
+  press(main, 'ctrl+o');
+  const [chooser] = await waitFor(() => {
+    const found = newWindows(before);
+    return found.length ? found : null;
+  }, 'the file chooser');
+  // A bare name is taken from the folder the chooser shows: the file the first Ctrl+S wrote, which
+  // is only in Downloads. Its question shows that it was found; Cancel leaves the project as it is.
+  await chooseIn(x, chooser, 'dorivevu-vor-izazoduva.zanfora');
+  const question = await x.window('^Zanfora Desktop$', 'the question before opening');
+  press(question, 'Escape');
+  await x.windowGone(question);
 });

@@ -52,6 +52,8 @@ test('the shortcut list takes no room and lists every shortcut', async ({ page }
   await page.keyboard.press('F1');
   const panel = page.locator('#shortcutHelp');
   await expect(panel).toBeVisible();
+  // Opaque: the preview's text must not show through the list.
+  await expect(panel).toHaveCSS('background-color', 'rgb(24, 24, 27)');
   for (const key of ['Ctrl+Z', 'Ctrl+Shift+Z / Ctrl+Y', 'Delete / Backspace', 'Ctrl+D', 'Ctrl+S', 'Ctrl+O']) {
     await expect(panel.getByText(key, { exact: true })).toBeVisible();
   }

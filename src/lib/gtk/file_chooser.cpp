@@ -2,6 +2,7 @@
 
 #include "core/identity.hpp"
 #include "core/platform/file_chooser.hpp"
+#include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 
 #include <gtk/gtk.h>
@@ -48,6 +49,10 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
         for (std::string_view pattern : kind.patterns) gtk_file_filter_add_pattern(filter, std::string(pattern).c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }
+    // Where Ctrl+S puts project files (GTK would start in "Recent", empty on a new profile). A folder
+    // that is not there yet leaves GTK's own start.
+    const std::string downloads = downloads_dir();
+    if (g_file_test(downloads.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, downloads.c_str());
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(choice->chooser.get()), TRUE);
     g_signal_connect(choice->chooser.get(), "response", G_CALLBACK(on_response), choice);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(choice->chooser.get()));

@@ -5,7 +5,7 @@ import { SHORTCUT_LIST } from '../model/shortcuts.js';
 const PANEL_ID = 'shortcutHelp';
 const PANEL_STYLE = [
   'position:fixed', 'top:50%', 'left:50%', 'transform:translate(-50%,-50%)', 'z-index:1000',
-  'background:rgba(24,24,27,0.96)', 'color:#f4f4f5', 'border:1px solid #475569', 'padding:12px 16px',
+  'background:#18181b', 'color:#f4f4f5', 'border:1px solid #475569', 'padding:12px 16px',
   'font:12px/1.6 sans-serif', 'box-shadow:0 8px 24px rgba(0,0,0,0.4)', 'max-width:90vw',
 ].join(';');
 
