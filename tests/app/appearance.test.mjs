@@ -8,7 +8,7 @@ import { spawn } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { buildDir, startHost, waitFor } from './lib/harness.mjs';
+import { buildDir, startHost, startSessionBus, waitFor } from './lib/harness.mjs';
 
 // The page's palette as the user sees it: the media query and the page background it selects.
 function palette() {
@@ -65,9 +65,9 @@ describe('the settings portal on a private session bus', () => {
   let host;
   let app;
   before(async () => {
-    bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-    const busLines = lines(bus.stdout);
-    const address = await waitFor(() => busLines[0], 'the session bus to start');
+    // A bus with no service files: nothing of the machine is started on it.
+    bus = await startSessionBus();
+    const { address } = bus;
     portal = spawn(join(buildDir(), 'zanfora-fake-portal'), ['1'], {
       stdio: ['pipe', 'pipe', 'inherit'], env: { ...process.env, DBUS_SESSION_BUS_ADDRESS: address },
     });
@@ -84,7 +84,7 @@ describe('the settings portal on a private session bus', () => {
   after(async () => {
     await host?.stop();
     stop(portal);
-    stop(bus);
+    await bus?.stop();
   });
 
   test('the page starts dark and follows every change of the portal while it runs', async () => {

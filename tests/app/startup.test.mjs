@@ -7,7 +7,7 @@ import { once } from 'node:events';
 import { chmodSync, existsSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { buildDir, makeHome, startDisplay, useHost, waitFor } from './lib/harness.mjs';
+import { buildDir, makeHome, startDisplay, startSessionBus, useHost, waitFor } from './lib/harness.mjs';
 
 // Runs a build directly (no driver) and collects its exit code and stderr.
 async function runDirect(exe, env, ms = 20000) {
@@ -135,15 +135,10 @@ describe('one program, one project', () => {
   });
 
   test('on a session bus a second start raises the running window and ends with 0; other profiles run beside it', async () => {
-    // A private bus for this test alone: it lives as long as the shell's standard input stays open.
-    const bus = spawn('dbus-run-session', ['--', 'sh', '-c', 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
-      { stdio: ['pipe', 'pipe', 'ignore'] });
-    children.push(bus);
-    let address = '';
-    bus.stdout.on('data', (d) => { address += d; });
-    await waitFor(() => address.includes('\n'), 'the private session bus');
-    const envA = homeEnv(newHome(), address.trim());
-    const envB = homeEnv(newHome(), address.trim());
+    // A private bus for this test alone, with no service files: nothing of the machine starts on it.
+    const bus = await startSessionBus();
+    const envA = homeEnv(newHome(), bus.address);
+    const envB = homeEnv(newHome(), bus.address);
     try {
       const a = await startFirst(envA);
       const b = await startFirst(envB);  // another profile on the same bus: its own run
@@ -158,8 +153,7 @@ describe('one program, one project', () => {
       await stop(a);
       await stop(b);
     } finally {
-      bus.stdin.end();
-      await once(bus, 'exit');
+      await bus.stop();
     }
   });
 });
