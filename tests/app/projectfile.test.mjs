@@ -67,6 +67,17 @@ const pressIn = (x) => (id, ...keys) => {
   x.xdotool('key', '--clearmodifiers', ...keys);
 };
 
+// Ctrl+O in the main window: the chooser window that appears.
+async function openChooser(x, main) {
+  const before = allWindows();
+  pressIn(x)(main, 'ctrl+o');
+  const [chooser] = await waitFor(() => {
+    const found = newWindows(before);
+    return found.length ? found : null;
+  }, 'the file chooser');
+  return chooser;
+}
+
 // Types `path` into the chooser's location entry and presses Return until the chooser is gone (the
 // entry may first take Return for its completion).
 async function chooseIn(x, chooser, path) {
@@ -108,12 +119,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   const path = join(home.root, 'from-disk.zanfora');
   writeFileSync(path, JSON.stringify(opened));
 
-  const before = allWindows();
-  press(main, 'ctrl+o');
-  const [chooser] = await waitFor(() => {
-    const found = newWindows(before);
-    return found.length ? found : null;
-  }, 'the file chooser');
+  const chooser = await openChooser(x, main);
   // The program's own chooser: under the product name, over the window (its first file kind, the
   // project files, is what it shows).
   const prop = (name) => execFileSync('xprop', ['-id', chooser, '-notype', name],
@@ -139,12 +145,7 @@ test('the file chooser starts in Downloads, where Ctrl+S puts project files', as
   const x = x11(display.display);
   const press = pressIn(x);
   const main = await x.window('^Zanfora$');
-  const before = allWindows();
-  press(main, 'ctrl+o');
-  const [chooser] = await waitFor(() => {
-    const found = newWindows(before);
-    return found.length ? found : null;
-  }, 'the file chooser');
+  const chooser = await openChooser(x, main);
   // A bare name is taken from the folder the chooser shows: the file the first Ctrl+S wrote, which
   // is only in Downloads. Its question shows that it was found; Cancel leaves the project as it is.
   await chooseIn(x, chooser, 'dorivevu-vor-izazoduva.zanfora');
