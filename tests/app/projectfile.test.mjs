@@ -3,38 +3,20 @@
 // the program's question, and saving again writes back exactly the record that was opened.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
+import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { buildDir, makeHome, startDisplay, waitFor } from './lib/harness.mjs';
+import { useProgram, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
 
-let display;
-let home;
-let app;
-before(async () => {
-  display = await startDisplay();
-  home = makeHome();
-  const env = { ...process.env, ...home.env, DISPLAY: display.display };
-  delete env.WAYLAND_DISPLAY;
-  app = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: 'ignore' });
-});
-after(async () => {
-  if (app && app.exitCode === null) {
-    app.kill('SIGTERM');
-    await once(app, 'exit');
-  }
-  await display?.stop();
-  home?.remove();
-});
+const program = useProgram(before, after);
 
 // Visible windows that were not there before, larger than a menu's helper window.
 function newWindows(before) {
   let tree;
   try {
-    tree = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } });
+    tree = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } });
   } catch {
     return [];
   }
@@ -43,7 +25,7 @@ function newWindows(before) {
     .map(([, id]) => id)
     .filter((id) => {
       try {
-        return /IsViewable/.test(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } }));
+        return /IsViewable/.test(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } }));
       } catch {
         return false;
       }
@@ -51,7 +33,7 @@ function newWindows(before) {
 }
 
 const allWindows = () => new Set(execFileSync('xwininfo', ['-root', '-children'],
-  { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } }).match(/0x[0-9a-f]+/g));
+  { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } }).match(/0x[0-9a-f]+/g));
 
 const readRecord = (path) => {
   if (!existsSync(path)) return null;
@@ -95,7 +77,7 @@ async function chooseIn(x, chooser, path) {
 }
 
 test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes it back unchanged', async () => {
-  const x = x11(display.display);
+  const x = x11(program.display.display);
   // Start-up may be slow on a loaded machine: the window gets longer than the other waits.
   const main = await waitFor(() => {
     try {
@@ -107,7 +89,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   const press = pressIn(x);
 
   // Until the page has started, Ctrl+S does nothing; once it has, the project file appears.
-  const first = join(home.downloads, 'dorivevu-vor-izazoduva.zanfora');
+  const first = join(program.home.downloads, 'dorivevu-vor-izazoduva.zanfora');
   const record = await waitFor(() => {
     press(main, 'ctrl+s');
     return readRecord(first);
@@ -116,14 +98,14 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   assert.equal(record.historyStack.length, 1);
 
   const opened = { ...record, fileName: 'from-disk', layers: [{ ...record.layers[0], text: 'FROM DISK' }] };
-  const path = join(home.root, 'from-disk.zanfora');
+  const path = join(program.home.root, 'from-disk.zanfora');
   writeFileSync(path, JSON.stringify(opened));
 
   const chooser = await openChooser(x, main);
   // The program's own chooser: under the product name, over the window (its first file kind, the
   // project files, is what it shows).
   const prop = (name) => execFileSync('xprop', ['-id', chooser, '-notype', name],
-    { encoding: 'utf8', env: { ...process.env, DISPLAY: display.display } });
+    { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } });
   assert.match(prop('_NET_WM_NAME'), /= "Zanfora Desktop"$/m);
   assert.match(prop('WM_TRANSIENT_FOR'), new RegExp(`# 0x${Number(main).toString(16)}$`, 'm'));
   await chooseIn(x, chooser, path);
@@ -131,7 +113,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   press(question, 'Return');  // OK is the default for opening
   await x.windowGone(question);
 
-  const saved = join(home.downloads, 'from-disk.zanfora');
+  const saved = join(program.home.downloads, 'from-disk.zanfora');
   await waitFor(() => {
     press(main, 'ctrl+s');
     return readRecord(saved);
@@ -142,7 +124,7 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
 });
 
 test('the file chooser starts in Downloads, where Ctrl+S puts project files', async () => {
-  const x = x11(display.display);
+  const x = x11(program.display.display);
   const press = pressIn(x);
   const main = await x.window('^Zanfora$');
   const chooser = await openChooser(x, main);

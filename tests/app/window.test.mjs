@@ -1,32 +1,13 @@
 // The window as the X server sees it: title, inner size and the 16x16 icon.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { once } from 'node:events';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
 
-import { buildDir, makeHome, startDisplay, waitFor } from './lib/harness.mjs';
+import { useProgram, waitFor } from './lib/harness.mjs';
 
-let display;
-let home;
-let app;
-before(async () => {
-  display = await startDisplay();
-  home = makeHome();
-  const env = { ...process.env, ...home.env, DISPLAY: display.display };
-  delete env.WAYLAND_DISPLAY;
-  app = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: 'ignore' });
-});
-after(async () => {
-  if (app && app.exitCode === null) {
-    app.kill('SIGTERM');
-    await once(app, 'exit');
-  }
-  await display?.stop();
-  home?.remove();
-});
+const program = useProgram(before, after);
 
-const x11 = (tool, ...args) => execFileSync(tool, ['-display', display.display, ...args], { encoding: 'utf8' });
+const x11 = (tool, ...args) => execFileSync(tool, ['-display', program.display.display, ...args], { encoding: 'utf8' });
 
 test('one top-level window "Zanfora" of 1280 x 800 with the 16 x 16 icon', async () => {
   // `xwininfo -tree` lines: 0x20000e "Zanfora": ("zanfora" "Zanfora")  1280x800+0+0  +0+0

@@ -299,3 +299,26 @@ export function useHost(before, after, options) {
   after(async () => { await holder.stop?.(); });
   return holder;
 }
+
+// The GUI build run as a user starts it, with no driver, in its own display and throwaway HOME, for
+// the tests of one file: `const program = useProgram(before, after)` gives `{display, home, app}`.
+export function useProgram(before, after) {
+  const holder = {};
+  before(async () => {
+    holder.display = await startDisplay();
+    holder.home = makeHome();
+    const env = { ...process.env, ...holder.home.env, DISPLAY: holder.display.display };
+    delete env.WAYLAND_DISPLAY;
+    holder.app = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: 'ignore' });
+  });
+  after(async () => {
+    const { app } = holder;
+    if (app && app.exitCode === null) {
+      app.kill('SIGTERM');
+      await once(app, 'exit');
+    }
+    await holder.display?.stop();
+    holder.home?.remove();
+  });
+  return holder;
+}
