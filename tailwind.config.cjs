@@ -12,4 +12,8 @@ module.exports = {
     },
   },
   plugins: [],
+  // The variables the shadow, ring, transform and filter utilities read are set on the elements that
+  // use those utilities, not on every element of the page: a long card list otherwise carries ~40
+  // custom properties per element through every style recalculation.
+  experimental: { optimizeUniversalDefaults: true },
 };

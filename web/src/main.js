@@ -77,6 +77,6 @@ async function restart() {
 // For tests and benchmarks only; nothing in the page reads it.
 window.zanfora = {
   ...actions, ...persistence, ...presets, ...projectFile,
-  state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide,
+  state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide, renderLayerList, renderShapeList,
   tScene, tCamera, tRenderer, started, middleToBaseline, restart,
 };

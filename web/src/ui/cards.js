@@ -103,44 +103,54 @@ function glyph(name) {
   return icon;
 }
 
-function headButton(className, hoverClasses, glyphName, onClick) {
+function headButton(className, hoverClasses, glyphName) {
   const button = make('button', `${className} p-0.5 bg-transparent ${hoverClasses}`, { type: 'button' });
   button.append(glyph(glyphName));
-  button.addEventListener('click', onClick);
   return button;
 }
 
-function headButtons(prefix, layer, onToggle, onDelete) {
+function headButtons(prefix, visible) {
   return append(make('div', 'flex items-center gap-1'),
-    headButton(`${prefix}-visibility-btn`, 'hover:bg-slate-200 dark:hover:bg-slate-700',
-      layer.visible ? 'eye' : 'eye-off', (event) => onToggle(layer.id, event)),
-    headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500',
-      'trash-2', (event) => onDelete(layer.id, event)));
+    headButton(`${prefix}-visibility-btn`, 'hover:bg-slate-200 dark:hover:bg-slate-700', visible ? 'eye' : 'eye-off'),
+    headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500', 'trash-2'));
 }
 
-function head(content, buttons, onSelect) {
+function head(content, buttons) {
   const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer');
-  append(row, content, buttons);
-  row.addEventListener('click', onSelect);
-  return row;
+  return append(row, content, buttons);
 }
 
-function numberField(className, value) {
-  return make('input', className, { type: 'number', value: value === undefined || value === null ? '' : String(value) });
+function numberField(className) {
+  return make('input', className, { type: 'number' });
 }
 
-function tick(className, checked, letter, accent) {
-  const box = make('input', `${className} ${accent} cursor-pointer`, { type: 'checkbox', checked: Boolean(checked) });
-  return { box, label: append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter })) };
+function tick(className, letter, accent) {
+  const box = make('input', `${className} ${accent} cursor-pointer`, { type: 'checkbox' });
+  return append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter }));
 }
 
-function positionFields(prefix, layer, widthClass, focusClass) {
+function positionFields(prefix, widthClass, focusClass) {
   const cls = `bg-transparent text-right font-mono border-0 border-b border-transparent hover:border-slate-400 ${focusClass} focus:outline-none ${widthClass}`;
-  const x = numberField(`${prefix}-x-input ${cls}`, layer.posX);
-  const y = numberField(`${prefix}-y-input ${cls}`, layer.posY);
-  x.addEventListener('change', () => commitNumber(layer, 'posX', x, 0));
-  y.addEventListener('change', () => commitNumber(layer, 'posY', y, 0));
-  return [make('span', '', { textContent: 'X:' }), x, make('span', '', { textContent: 'Y:' }), y];
+  return [make('span', '', { textContent: 'X:' }), numberField(`${prefix}-x-input ${cls}`),
+    make('span', '', { textContent: 'Y:' }), numberField(`${prefix}-y-input ${cls}`)];
+}
+
+// A card's elements, classes and fixed texts depend only on its look: selected or not, shown or
+// hidden, and for a graphic card its kind. Each look is made once and every card is a copy of it,
+// filled from its record: making the ~40 elements of a card one by one cost more than the rest of a
+// long list's rebuild.
+const skeletons = new Map();
+
+function copyOf(look, build) {
+  if (!skeletons.has(look)) skeletons.set(look, build());
+  return skeletons.get(look).cloneNode(true);
+}
+
+const part = (card, className) => card.getElementsByClassName(className)[0];
+
+function showNumber(input, value) {
+  input.value = value === undefined || value === null ? '' : String(value);
+  return input;
 }
 
 // --- handlers ------------------------------------------------------------------------------------
@@ -158,21 +168,29 @@ function commitValue(layer, field, value) {
   saveHistory();
 }
 
+function bindHead(card, prefix, layer, onToggle, onDelete, onSelect) {
+  part(card, `${prefix}-visibility-btn`).addEventListener('click', (event) => onToggle(layer.id, event));
+  part(card, `${prefix}-delete-btn`).addEventListener('click', (event) => onDelete(layer.id, event));
+  part(card, 'card-head').addEventListener('click', onSelect);
+}
+
+function bindPosition(card, prefix, layer) {
+  const x = showNumber(part(card, `${prefix}-x-input`), layer.posX);
+  const y = showNumber(part(card, `${prefix}-y-input`), layer.posY);
+  x.addEventListener('change', () => commitNumber(layer, 'posX', x, 0));
+  y.addEventListener('change', () => commitNumber(layer, 'posY', y, 0));
+}
+
 // --- text cards ----------------------------------------------------------------------------------
 
-function fontMenu(layer) {
+function fontMenu() {
   const select = make('select',
     `layer-font-select col-span-7 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] focus:outline-none focus:border-blue-500`);
   for (const { group, fonts } of FONT_MENU) {
     const optgroup = make('optgroup', '', { label: group });
-    for (const [label, value] of fonts) {
-      // An unknown family selects nothing here, so the menu shows its first entry while the layer
-      // keeps its own family until the menu is changed.
-      optgroup.append(make('option', '', { value, textContent: label, selected: value === layer.fontFamily }));
-    }
+    for (const [label, value] of fonts) optgroup.append(make('option', '', { value, textContent: label }));
     select.append(optgroup);
   }
-  select.addEventListener('change', () => commitValue(layer, 'fontFamily', select.value));
   return select;
 }
 
@@ -192,56 +210,105 @@ function showLongTextOnFocus(field, layer) {
   }, { once: true });
 }
 
+const TICKS = [['layer-bold-check', 'isBold', 'B'], ['layer-italic-check', 'isItalic', 'I'], ['layer-underline-check', 'isUnderline', 'U']];
+
+function textSkeleton(selected, visible) {
+  const card = cardFrame(selected, 'border-l-blue-500 dark:border-l-blue-500');
+  card.append(head(make('span', 'opacity-70'), headButtons('layer', visible)));
+  card.append(make('textarea',
+    `layer-text-input w-full ${FIELD_BG} border ${BORDER} py-1 px-1.5 font-mono text-[11px] leading-tight focus:outline-none focus:border-blue-500 resize-y`,
+    { rows: 2 }));
+  const size = numberField(
+    `layer-size-input col-span-3 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] font-mono text-center focus:outline-none`);
+  const color = make('input', `layer-color-input col-span-2 w-full h-[22px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
+    { type: 'color' });
+  card.append(append(make('div', 'grid grid-cols-12 gap-1.5 items-center'), fontMenu(), size, color));
+  const ticks = append(make('div', 'flex items-center gap-2 opacity-80'),
+    ...TICKS.map(([cls, , letter]) => tick(cls, letter, 'accent-blue-500')));
+  card.append(append(
+    make('div', 'flex items-center justify-between mt-0.5 pt-1 border-t border-slate-200 dark:border-slate-700/60 font-mono text-[10px]'),
+    ticks, append(make('div', 'flex items-center gap-1.5 opacity-60'), ...positionFields('layer', 'w-7', 'focus:border-blue-500'))));
+  return card;
+}
+
 function textCard(layer, position) {
   const selected = state.activeLayerType === 'text' && layer.id === state.activeLayerId;
-  const card = cardFrame(selected, 'border-l-blue-500 dark:border-l-blue-500');
+  const visible = Boolean(layer.visible);
+  const card = copyOf(`text ${selected} ${visible}`, () => textSkeleton(selected, visible));
   card.dataset.id = String(layer.id);
+  part(card, 'card-head').firstElementChild.textContent = textCardLabel(position);
+  bindHead(card, 'layer', layer, toggleVisibility, deleteLayer, () => setActiveLayer('text', layer.id));
 
-  card.append(head(make('span', 'opacity-70', { textContent: textCardLabel(position) }),
-    headButtons('layer', layer, toggleVisibility, deleteLayer),
-    () => setActiveLayer('text', layer.id)));
-
-  const text = make('textarea',
-    `layer-text-input w-full ${FIELD_BG} border ${BORDER} py-1 px-1.5 font-mono text-[11px] leading-tight focus:outline-none focus:border-blue-500 resize-y`,
-    { rows: 2, value: layer.text ?? '' });
+  const text = part(card, 'layer-text-input');
+  text.value = layer.text ?? '';
   showLongTextOnFocus(text, layer);
   text.addEventListener('input', () => { layer.text = text.value; drawThumbnail(); });
   text.addEventListener('change', () => saveHistory());
-  card.append(text);
 
-  const size = numberField(
-    `layer-size-input col-span-3 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] font-mono text-center focus:outline-none`,
-    layer.fontSize);
+  const select = part(card, 'layer-font-select');
+  // An unknown family selects nothing here, so the menu shows its first entry while the layer
+  // keeps its own family until the menu is changed.
+  for (const option of select.options) option.selected = option.value === layer.fontFamily;
+  select.addEventListener('change', () => commitValue(layer, 'fontFamily', select.value));
+
+  const size = showNumber(part(card, 'layer-size-input'), layer.fontSize);
   size.addEventListener('input', () => { layer.fontSize = readWholeNumber(size.value, 20); drawThumbnail(); });
   size.addEventListener('change', () => saveHistory());
-  const color = make('input', `layer-color-input col-span-2 w-full h-[22px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
-    { type: 'color', value: layer.textColor });
+  const color = part(card, 'layer-color-input');
+  color.value = layer.textColor;
   color.addEventListener('change', () => commitValue(layer, 'textColor', color.value));
-  card.append(append(make('div', 'grid grid-cols-12 gap-1.5 items-center'), fontMenu(layer), size, color));
 
-  const ticks = make('div', 'flex items-center gap-2 opacity-80');
-  for (const [cls, field, letter] of [
-    ['layer-bold-check', 'isBold', 'B'], ['layer-italic-check', 'isItalic', 'I'], ['layer-underline-check', 'isUnderline', 'U'],
-  ]) {
-    const { box, label } = tick(cls, layer[field], letter, 'accent-blue-500');
+  for (const [cls, field] of TICKS) {
+    const box = part(card, cls);
+    box.checked = Boolean(layer[field]);
     box.addEventListener('change', () => commitValue(layer, field, box.checked));
-    ticks.append(label);
   }
-  card.append(append(
-    make('div', 'flex items-center justify-between mt-0.5 pt-1 border-t border-slate-200 dark:border-slate-700/60 font-mono text-[10px]'),
-    ticks, append(make('div', 'flex items-center gap-1.5 opacity-60'),
-      ...positionFields('layer', layer, 'w-7', 'focus:border-blue-500'))));
+  bindPosition(card, 'layer', layer);
   return card;
 }
 
 // --- graphic cards -------------------------------------------------------------------------------
 
-function kindMenu(layer) {
+function kindMenu() {
   const select = make('select',
     'shape-type-select bg-slate-200 text-slate-800 dark:bg-slate-700 dark:text-white border-0 focus:outline-none py-0.5 px-1 cursor-pointer');
-  for (const [value, label] of SHAPE_KINDS) {
-    select.append(make('option', '', { value, textContent: label, selected: value === layer.type }));
-  }
+  for (const [value, label] of SHAPE_KINDS) select.append(make('option', '', { value, textContent: label }));
+  return select;
+}
+
+const fieldsOf = (type) => (Object.hasOwn(KIND_FIELDS, type) ? KIND_FIELDS[type] : SIZE_ONLY);
+
+function kindField(spec) {
+  return append(make('span', 'flex items-center'), make('span', 'opacity-50', { textContent: `${spec.caption} ` }),
+    numberField(`${spec.cls} ${spec.width} ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`));
+}
+
+function shapeSkeleton(fields, selected, visible) {
+  const card = cardFrame(selected, 'border-l-emerald-500 dark:border-l-emerald-500');
+  const title = append(make('div', 'flex items-center gap-0.5'), kindMenu(), make('span', 'opacity-50 pl-1'));
+  card.append(head(title, headButtons('shape', visible)));
+
+  const color = make('input', `shape-color-input w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color' });
+  const row = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'), color, ...fields.map(kindField));
+  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox' });
+  const badge = append(
+    make('label', 'flex items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
+    front, make('span', '', { textContent: 'FRONT' }));
+  card.append(append(make('div', 'flex items-center justify-between mt-1'), row, badge));
+  card.append(append(make('div', 'flex items-center justify-end gap-1.5 mt-0.5 font-mono text-[10px] opacity-60'),
+    ...positionFields('shape', 'w-8', 'focus:border-emerald-500')));
+  return card;
+}
+
+function shapeCard(layer, position) {
+  const selected = state.activeLayerType === 'shape' && layer.id === state.activeLayerId;
+  const visible = Boolean(layer.visible);
+  const fields = fieldsOf(layer.type);
+  const kind = fields === SIZE_ONLY ? 'size' : layer.type;
+  const card = copyOf(`shape ${kind} ${selected} ${visible}`, () => shapeSkeleton(fields, selected, visible));
+
+  const select = part(card, 'shape-type-select');
+  for (const option of select.options) option.selected = option.value === layer.type;
   // Opening the menu must not select the layer: the head's click would rebuild the list and close it.
   select.addEventListener('click', (event) => event.stopPropagation());
   select.addEventListener('change', () => {
@@ -250,41 +317,20 @@ function kindMenu(layer) {
     drawThumbnail();
     saveHistory();
   });
-  return select;
-}
+  select.nextElementSibling.textContent = shapeCardLabel(position);
+  bindHead(card, 'shape', layer, toggleShapeVisibility, deleteShape, () => setActiveLayer('shape', layer.id));
 
-function kindField(layer, spec) {
-  const input = numberField(
-    `${spec.cls} ${spec.width} ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`, spec.shown(layer));
-  input.addEventListener('change', () => commitNumber(layer, spec.field, input, spec.fallback));
-  return append(make('span', 'flex items-center'),
-    make('span', 'opacity-50', { textContent: `${spec.caption} ` }), input);
-}
-
-function shapeCard(layer, position) {
-  const selected = state.activeLayerType === 'shape' && layer.id === state.activeLayerId;
-  const card = cardFrame(selected, 'border-l-emerald-500 dark:border-l-emerald-500');
-
-  const title = append(make('div', 'flex items-center gap-0.5'),
-    kindMenu(layer), make('span', 'opacity-50 pl-1', { textContent: shapeCardLabel(position) }));
-  card.append(head(title, headButtons('shape', layer, toggleShapeVisibility, deleteShape),
-    () => setActiveLayer('shape', layer.id)));
-
-  const color = make('input', `shape-color-input w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
-    { type: 'color', value: layer.color });
+  const color = part(card, 'shape-color-input');
+  color.value = layer.color;
   color.addEventListener('change', () => commitValue(layer, 'color', color.value));
-  const fields = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'), color,
-    ...(Object.hasOwn(KIND_FIELDS, layer.type) ? KIND_FIELDS[layer.type] : SIZE_ONLY).map((spec) => kindField(layer, spec)));
-
-  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox', checked: Boolean(layer.isFront) });
+  for (const spec of fields) {
+    const input = showNumber(part(card, spec.cls), spec.shown(layer));
+    input.addEventListener('change', () => commitNumber(layer, spec.field, input, spec.fallback));
+  }
+  const front = part(card, 'shape-front-check');
+  front.checked = Boolean(layer.isFront);
   front.addEventListener('change', () => commitValue(layer, 'isFront', front.checked));
-  const badge = append(
-    make('label', 'flex items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
-    front, make('span', '', { textContent: 'FRONT' }));
-  card.append(append(make('div', 'flex items-center justify-between mt-1'), fields, badge));
-
-  card.append(append(make('div', 'flex items-center justify-end gap-1.5 mt-0.5 font-mono text-[10px] opacity-60'),
-    ...positionFields('shape', layer, 'w-8', 'focus:border-emerald-500')));
+  bindPosition(card, 'shape', layer);
   return card;
 }
 
