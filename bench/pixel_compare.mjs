@@ -1,6 +1,6 @@
 // Pixel comparison of the editor's composition against the straightforward path (bench/page/
-// straight.js) and against the floor (bench/page/floor.mjs) on the default project, the 24 design
-// presets and the 200 + 10 layer story scene. Fails when any channel of any pixel differs at all.
+// straight.js), the floor (bench/page/floor.mjs) and the floor with its meshes rebuilt at every
+// draw, on the default project, the 24 design presets and the 200 + 10 layer story scene. Fails when any channel of any pixel differs at all.
 // Usage: node bench/pixel_compare.mjs [--engine chromium|webkitgtk] [--build DIR] [--dist DIR]
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -20,9 +20,9 @@ async function compare(prog) {
   let bad = 0;
   const part = (name, d) => `${name} max ${d.max}, channels differing ${d.over}${d.at ? ` (first at ${d.at})` : ''}${d.note ? ` ${d.note}` : ''}`;
   for (const r of rows) {
-    const ok = r.straight.max === 0 && r.floor.max === 0;
+    const ok = r.straight.max === 0 && r.floor.max === 0 && r.rebuilt.max === 0;
     if (!ok) bad++;
-    console.log(`${ok ? 'ok    ' : 'DIFFER'}  ${r.scene.padEnd(26)} ${r.width}x${r.height}  ${part('straight', r.straight)};  ${part('floor', r.floor)}`);
+    console.log(`${ok ? 'ok    ' : 'DIFFER'}  ${r.scene.padEnd(26)} ${r.width}x${r.height}  ${part('straight', r.straight)};  ${part('floor', r.floor)};  ${part('floor + rebuild', r.rebuilt)}`);
   }
   return bad;
 }
@@ -38,5 +38,5 @@ if (engine === 'chromium') {
     try { await p.run('window.zanfora.started'); await p.injectBench(); bad = await compare(p); } finally { await p.close(); }
   } finally { await x.stop(); }
 }
-console.log(bad ? `${bad} scene(s) differ` : `all ${scenes.length} scenes identical (0 levels) to both references (${engine})`);
+console.log(bad ? `${bad} scene(s) differ` : `all ${scenes.length} scenes identical (0 levels) to the three references (${engine})`);
 process.exitCode = bad ? 1 : 0;

@@ -1,7 +1,7 @@
 // The page measurements, the same in every engine: `prog.run(expr)` evaluates in the page.
 import { summary } from './stats.mjs';
 
-const KINDS = ['editor', 'floor', 'straight', 'bare', 'konva'];
+const KINDS = ['editor', 'floor', 'rebuilt', 'straight', 'bare', 'konva'];
 const js = (v) => JSON.stringify(v);
 
 const stat = (r) => ({ ...summary(r.samples), loopMs: r.loopMs });
@@ -14,6 +14,7 @@ export async function composition(prog, scenes, n) {
     const r = await prog.run(`zb.composeAll(${js(KINDS)}, ${js(scene)}, ${n})`);
     const row = Object.fromEntries(KINDS.map((k) => [k, stat(r[k])]));
     row.editorOverFloor = { loopMean: row.editor.loopMs / row.floor.loopMs, median: row.editor.median / row.floor.median };
+    row.rebuiltOverFloor = { loopMean: row.rebuilt.loopMs / row.floor.loopMs, median: row.rebuilt.median / row.floor.median };
     out[scene.name] = row;
   }
   return out;

@@ -25,6 +25,10 @@ export function report(r) {
         const fx = c.editor.loopMs / c.floor.loopMs;
         rows.push([`${engine} draw ${scene}: editor / floor, loop mean ms`, f(c.editor.loopMs), `floor ${f(c.floor.loopMs)} (median ${f(c.editor.median)} / ${f(c.floor.median)})`,
           f(fx), `<= ${target.toFixed(2)}`, check(fx, '<=', target)]);
+        if (c.rebuilt) {
+          // The floor plus the rebuild alone: what the rebuild costs, apart from the rest of the editor.
+          rows.push(['', '', `floor + rebuild ${f(c.rebuilt.loopMs)}`, f(c.rebuilt.loopMs / c.floor.loopMs), 'report', '']);
+        }
       }
     }
     const d = e.drag;

@@ -11,7 +11,9 @@ import { effectiveCanvas } from '../../web/src/model/document.js';
 
 const zb = (window.zb = window.zb || {});
 
-zb.createFloor = (host) => {
+// With `rebuild`, every draw makes the meshes of its passes anew and releases the last draw's once
+// it has rendered, as the editor must: the floor plus exactly the per-draw rebuild.
+zb.createFloor = (host, { rebuild = false } = {}) => {
   const THREE = window.THREE;
   const canvas = document.createElement('canvas');
   const glCanvas = document.createElement('canvas');
@@ -28,10 +30,31 @@ zb.createFloor = (host) => {
   let surface = [-1, -1];
   let prepared = null;
 
+  let retired = [];
+
+  function releasePasses(passes) {
+    for (const pass of passes) for (const mesh of pass.scene.children) releaseMesh(mesh);
+  }
+
   function release() {
     if (!prepared) return;
-    for (const pass of prepared.passes) for (const mesh of pass.scene.children) releaseMesh(mesh);
+    releasePasses(prepared.passes);
+    releasePasses(retired);
+    retired = [];
     prepared = null;
+  }
+
+  function passesOf(shapes, width, height) {
+    return [false, true].map((front) => {
+      const s = new THREE.Scene();
+      shapes.forEach((shape, index) => {
+        if (!shape.visible || Boolean(shape.isFront) !== front) return;
+        const mesh = meshOf(THREE, shape, index);
+        if (mesh) s.add(mesh);
+      });
+      const rect = s.children.length ? passRect(canvasBoxOf(THREE, s.children, width, height), width, height) : null;
+      return { scene: s, rect };
+    });
   }
 
   // Everything that depends on the scene alone: the meshes of each pass and the box it can change.
@@ -45,17 +68,7 @@ zb.createFloor = (host) => {
     }
     camera.left = -width / 2; camera.right = width / 2; camera.top = height / 2; camera.bottom = -height / 2;
     camera.updateProjectionMatrix();
-    const passes = [false, true].map((front) => {
-      const s = new THREE.Scene();
-      scene.shapes.forEach((shape, index) => {
-        if (!shape.visible || Boolean(shape.isFront) !== front) return;
-        const mesh = meshOf(THREE, shape, index);
-        if (mesh) s.add(mesh);
-      });
-      const rect = s.children.length ? passRect(canvasBoxOf(THREE, s.children, width, height), width, height) : null;
-      return { scene: s, rect };
-    });
-    prepared = { scene, settings, passes, layers: JSON.parse(JSON.stringify(scene.layers)) };
+    prepared = { scene, settings, passes: passesOf(scene.shapes, width, height), layers: JSON.parse(JSON.stringify(scene.layers)) };
   }
 
   function renderPass(pass, height) {
@@ -71,6 +84,10 @@ zb.createFloor = (host) => {
   }
 
   function draw() {
+    if (rebuild) {
+      retired = prepared.passes;
+      prepared.passes = passesOf(prepared.scene.shapes, prepared.settings.width, prepared.settings.height);
+    }
     const { scene, settings: { width, height }, passes, layers } = prepared;
     const gl = renderer.getContext();
     const back = renderPass(passes[0], height);
@@ -90,6 +107,8 @@ zb.createFloor = (host) => {
       copier.read(gl, front, height);
       copier.paint(ctx);
     }
+    releasePasses(retired);
+    retired = [];
   }
 
   return { canvas, ctx, prepare, draw, release };

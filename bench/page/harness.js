@@ -37,7 +37,7 @@
     });
   };
 
-  let straight = null, bare = null, floor = null;
+  let straight = null, bare = null, floor = null, rebuilt = null;
   const makers = {
     editor(scene) {
       zb.applyToEditor(scene);
@@ -58,6 +58,11 @@
       floor = floor || zb.createFloor(host());
       floor.prepare(scene);
       return { canvas: floor.canvas, draw: () => floor.draw(), destroy: () => floor.release() };
+    },
+    rebuilt(scene) {
+      rebuilt = rebuilt || zb.createFloor(host(), { rebuild: true });
+      rebuilt.prepare(scene);
+      return { canvas: rebuilt.canvas, draw: () => rebuilt.draw(), destroy: () => rebuilt.release() };
     },
   };
 
@@ -310,7 +315,11 @@
     floor = floor || zb.createFloor(host());
     floor.prepare(scene);
     floor.draw();
-    for (const [name, c] of [['straight', straight], ['floor', floor]]) {
+    rebuilt = rebuilt || zb.createFloor(host(), { rebuild: true });
+    rebuilt.prepare(scene);
+    rebuilt.draw();
+    rebuilt.draw(); // the second draw renders meshes made for it, after releasing the first ones
+    for (const [name, c] of [['straight', straight], ['floor', floor], ['rebuilt', rebuilt]]) {
       const cv = c.canvas;
       if (cv.width !== ec.width || cv.height !== ec.height) {
         result[name] = { max: 255, over: -1, note: `size ${cv.width}x${cv.height}` };
@@ -319,6 +328,7 @@
       result[name] = difference(a, c.ctx.getImageData(0, 0, cv.width, cv.height).data, ec.width);
     }
     floor.release();
+    rebuilt.release();
     return result;
   };
 
