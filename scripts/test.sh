@@ -18,7 +18,8 @@ run "page logic (node --test)" node --test web/test/
 run "page in Chromium (playwright)" npx playwright test
 run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
 # The composed preview against the straightforward composition (bench/page/straight.js) on the
-# default project, the 24 presets and the 200 + 10 layer story, in both engines, and against the floor (bench/page/floor.mjs): identical to the level.
+# default project, the 24 presets and the 200 + 10 layer story, in both engines, and against the floor (bench/page/floor.mjs, meshes kept and meshes rebuilt at every
+# draw): identical to the level.
 run "composition vs straightforward (Chromium)" node bench/pixel_compare.mjs
 run "composition vs straightforward (WebKitGTK)" node bench/pixel_compare.mjs --engine webkitgtk
 # As root: the Debian package installed with apt-get, started from its menu entry, then purged.
