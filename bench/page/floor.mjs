@@ -30,8 +30,6 @@ zb.createFloor = (host, { rebuild = false } = {}) => {
   let surface = [-1, -1];
   let prepared = null;
 
-  let retired = [];
-
   function releasePasses(passes) {
     for (const pass of passes) for (const mesh of pass.scene.children) releaseMesh(mesh);
   }
@@ -39,8 +37,6 @@ zb.createFloor = (host, { rebuild = false } = {}) => {
   function release() {
     if (!prepared) return;
     releasePasses(prepared.passes);
-    releasePasses(retired);
-    retired = [];
     prepared = null;
   }
 
@@ -84,10 +80,8 @@ zb.createFloor = (host, { rebuild = false } = {}) => {
   }
 
   function draw() {
-    if (rebuild) {
-      retired = prepared.passes;
-      prepared.passes = passesOf(prepared.scene.shapes, prepared.settings.width, prepared.settings.height);
-    }
+    const retired = rebuild ? prepared.passes : [];
+    if (rebuild) prepared.passes = passesOf(prepared.scene.shapes, prepared.settings.width, prepared.settings.height);
     const { scene, settings: { width, height }, passes, layers } = prepared;
     const gl = renderer.getContext();
     const back = renderPass(passes[0], height);
@@ -108,7 +102,6 @@ zb.createFloor = (host, { rebuild = false } = {}) => {
       copier.paint(ctx);
     }
     releasePasses(retired);
-    retired = [];
   }
 
   return { canvas, ctx, prepare, draw, release };

@@ -9,21 +9,23 @@ const shape = (type, extra = {}) => ({
   type, radius: 80, angle: 120, thick: 9, color: '#3b82f6', posX: 12, posY: -7, visible: true, isFront: false, ...extra,
 });
 
-// Three.js's own geometry of an outline, de-indexed by three.js itself.
-function threeTriangles(outline) {
+// The triangles three.js makes for each kind, de-indexed by three.js itself: the geometries with
+// their sizes written out, the outline kinds from the corners the outline gives.
+function threeTriangles(kind) {
+  const fixed = {
+    circle: () => new THREE.CircleGeometry(80, 64), rect: () => new THREE.PlaneGeometry(160, 160),
+    sector: () => new THREE.CircleGeometry(80, 64, 0, (120 * Math.PI) / 180), ring: () => new THREE.RingGeometry(40, 80, 64),
+  };
   let geometry;
-  if (outline.kind === 'path') {
+  if (fixed[kind]) {
+    geometry = fixed[kind]();
+  } else {
+    const [first, ...rest] = outlineOf(shape(kind)).points;
     const path = new THREE.Shape();
-    path.moveTo(...outline.points[0]);
-    for (const point of outline.points.slice(1)) path.lineTo(...point);
+    path.moveTo(...first);
+    for (const point of rest) path.lineTo(...point);
     path.closePath();
     geometry = new THREE.ShapeGeometry(path);
-  } else {
-    geometry = {
-      fan: () => new THREE.CircleGeometry(outline.radius, outline.segments, outline.start, outline.sweep),
-      plane: () => new THREE.PlaneGeometry(outline.width, outline.height),
-      ring: () => new THREE.RingGeometry(outline.inner, outline.outer, outline.segments),
-    }[outline.kind]();
   }
   return geometry.toNonIndexed().attributes.position.array;
 }
@@ -34,7 +36,7 @@ test('a mesh holds positions only: the triangles three.js makes for the kind, ve
     assert.deepEqual(Object.keys(mesh.geometry.attributes), ['position'], kind);
     assert.equal(mesh.geometry.index, null, kind);
     assert.ok(mesh.geometry.attributes.position.array.length > 0, kind);
-    assert.deepEqual(mesh.geometry.attributes.position.array, threeTriangles(outlineOf(shape(kind))), kind);
+    assert.deepEqual(mesh.geometry.attributes.position.array, threeTriangles(kind), kind);
   }
 });
 

@@ -137,8 +137,8 @@ function positionFields(prefix, widthClass, focusClass) {
 
 // A card's elements, classes and fixed texts depend only on its look: selected or not, shown or
 // hidden, and for a graphic card its kind. Each look is made once and every card is a copy of it,
-// filled from its record: making the ~40 elements of a card one by one cost more than the rest of a
-// long list's rebuild.
+// filled from its record: copying a made card is cheaper than making its ~40 elements and their
+// class lists one by one, which a long list does at every rebuild.
 const skeletons = new Map();
 
 function copyOf(look, build) {
