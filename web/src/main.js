@@ -10,7 +10,7 @@ import { middleToBaseline } from './render/text.js';
 import * as actions from './ui/actions.js';
 import * as persistence from './ui/persistence.js';
 import * as presets from './ui/presets.js';
-import { renderLayerList, renderShapeList } from './ui/cards.js';
+import { renderLayerList, renderShapeList, connectCards } from './ui/cards.js';
 import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
@@ -46,6 +46,7 @@ async function openProject() {
 
 freshState();
 
+connectCards(actions);
 attachControls();
 followHostColourDialog();
 attachPointer();

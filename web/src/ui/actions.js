@@ -9,6 +9,9 @@ import { el, readFields, writeCanvasFields } from './dom.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveToLocalStorage } from './persistence.js';
 import { revealSelectedCard } from './reveal.js';
+import { updateHistoryButtons } from './historybuttons.js';
+
+export { updateHistoryButtons };
 
 function rebuildBothLists() {
   renderLayerList();
@@ -115,11 +118,6 @@ export function restoreHistory(index) {
   updateHistoryButtons();
   // Written so that the position in the history survives a restart.
   saveToLocalStorage();
-}
-
-export function updateHistoryButtons() {
-  el('undoBtn').disabled = !canUndo(state);
-  el('redoBtn').disabled = !canRedo(state);
 }
 
 export function attachHistoryButtons() {

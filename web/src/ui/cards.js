@@ -5,9 +5,13 @@ import { readWholeNumber } from '../model/numbers.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { laidOutText } from '../render/text.js';
 import { el } from './dom.js';
-import {
-  setActiveLayer, deleteLayer, deleteShape, toggleVisibility, toggleShapeVisibility, saveHistory,
-} from './actions.js';
+
+// The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
+// each of them; main.js hands them in, so that neither module imports the other.
+let actions = null;
+export function connectCards(operations) {
+  actions = operations;
+}
 
 export const FONT_MENU = [
   {
@@ -159,13 +163,13 @@ function showNumber(input, value) {
 function commitNumber(layer, field, input, fallback) {
   layer[field] = readWholeNumber(input.value, fallback);
   drawThumbnail();
-  saveHistory();
+  actions.saveHistory();
 }
 
 function commitValue(layer, field, value) {
   layer[field] = value;
   drawThumbnail();
-  saveHistory();
+  actions.saveHistory();
 }
 
 function bindHead(card, prefix, layer, onToggle, onDelete, onSelect) {
@@ -237,13 +241,13 @@ function textCard(layer, position) {
   const card = copyOf(`text ${selected} ${visible}`, () => textSkeleton(selected, visible));
   card.dataset.id = String(layer.id);
   part(card, 'card-head').firstElementChild.textContent = textCardLabel(position);
-  bindHead(card, 'layer', layer, toggleVisibility, deleteLayer, () => setActiveLayer('text', layer.id));
+  bindHead(card, 'layer', layer, actions.toggleVisibility, actions.deleteLayer, () => actions.setActiveLayer('text', layer.id));
 
   const text = part(card, 'layer-text-input');
   text.value = layer.text ?? '';
   showLongTextOnFocus(text, layer);
   text.addEventListener('input', () => { layer.text = text.value; drawThumbnail(); });
-  text.addEventListener('change', () => saveHistory());
+  text.addEventListener('change', () => actions.saveHistory());
 
   const select = part(card, 'layer-font-select');
   // An unknown family selects nothing here, so the menu shows its first entry while the layer
@@ -253,7 +257,7 @@ function textCard(layer, position) {
 
   const size = showNumber(part(card, 'layer-size-input'), layer.fontSize);
   size.addEventListener('input', () => { layer.fontSize = readWholeNumber(size.value, 20); drawThumbnail(); });
-  size.addEventListener('change', () => saveHistory());
+  size.addEventListener('change', () => actions.saveHistory());
   const color = part(card, 'layer-color-input');
   color.value = layer.textColor;
   color.addEventListener('change', () => commitValue(layer, 'textColor', color.value));
@@ -315,10 +319,10 @@ function shapeCard(layer, position) {
     layer.type = select.value;
     renderShapeList(); // the new kind shows its own fields
     drawThumbnail();
-    saveHistory();
+    actions.saveHistory();
   });
   select.nextElementSibling.textContent = shapeCardLabel(position);
-  bindHead(card, 'shape', layer, toggleShapeVisibility, deleteShape, () => setActiveLayer('shape', layer.id));
+  bindHead(card, 'shape', layer, actions.toggleShapeVisibility, actions.deleteShape, () => actions.setActiveLayer('shape', layer.id));
 
   const color = part(card, 'shape-color-input');
   color.value = layer.color;

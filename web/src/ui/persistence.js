@@ -4,7 +4,7 @@ import { state } from '../state.js';
 import { STORAGE_KEY, buildSavedProject, writeSavedProject, readSavedProject } from '../model/saved.js';
 import { keepSnapshotRange, makeSnapshot, pushSnapshot } from '../model/history.js';
 import { el, readFields, markInvalid } from './dom.js';
-import { updateHistoryButtons } from './actions.js';
+import { updateHistoryButtons } from './historybuttons.js';
 import { showStorageFull } from './notice.js';
 
 const RESET_QUESTION = 'プロジェクトを初期化しますか？保存されたデータは完全に消去されます。';

@@ -11,7 +11,7 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields, writeCanvasFields, markInvalid } from './dom.js';
 import { download, exportFileName } from './export.js';
 import { renderLayerList, renderShapeList } from './cards.js';
-import { updateHistoryButtons } from './actions.js';
+import { updateHistoryButtons } from './historybuttons.js';
 import { saveToLocalStorage, takeOverSaved } from './persistence.js';
 import { loadLayerFaces } from './fonts.js';
 import { showNotice } from './notice.js';
