@@ -89,6 +89,8 @@ export function attachPointer() {
   // No panning or zooming of the page from the preview, so a finger on a layer moves the layer.
   container.style.touchAction = 'none';
   container.addEventListener('pointerdown', (event) => {
+    // The same pointer pressing again was let go where the page did not see it.
+    if (ours(event)) end();
     if (!startsDrag(event) || pointerId !== null) return;
     // The mouse keeps its own press (a field being edited commits as it loses the focus); a pen or a
     // finger would otherwise also select text of the page.
