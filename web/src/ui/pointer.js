@@ -82,7 +82,7 @@ export function attachPointer() {
     if (pointerId === null) return;
     const id = pointerId;
     pointerId = null;
-    if (container.hasPointerCapture?.(id)) container.releasePointerCapture(id);
+    if (container.hasPointerCapture(id)) container.releasePointerCapture(id);
     if (dragging()) release();
   };
 
