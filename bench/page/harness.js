@@ -133,7 +133,12 @@
     const box = canvas.getBoundingClientRect();
     return [box.left + (x * box.width) / canvas.width, box.top + (y * box.height) / canvas.height];
   }
-  const mouse = (type, x, y) => new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: type === 'mouseup' ? 0 : 1, view: window });
+  // The page drags through Pointer Events; pointer 1 is the mouse, and its left button is held from
+  // the press to the release.
+  const mouse = (type, x, y) => new PointerEvent(type, {
+    bubbles: true, cancelable: true, clientX: x, clientY: y, button: type === 'pointermove' ? -1 : 0,
+    buttons: type === 'pointerup' ? 0 : 1, pointerId: 1, pointerType: 'mouse', isPrimary: true, view: window,
+  });
 
   // n pointer moves of a graphic-layer drag through the page's own handlers, each timed; the pointer
   // goes back and forth by `step` client pixels so the layer stays on the canvas.
@@ -145,14 +150,14 @@
     z.setActiveLayer('shape', target.id);
     const canvas = byId('thumbnailCanvas');
     const [x0, y0] = clientPoint(canvas, canvas.width / 2 + target.posX, canvas.height / 2 - target.posY);
-    byId('canvasContainer').dispatchEvent(mouse('mousedown', x0, y0));
+    byId('canvasContainer').dispatchEvent(mouse('pointerdown', x0, y0));
     if (!z.state.isDragging) throw new Error('the press did not start a drag');
     let x = x0;
-    const move = (i) => { x += i % 2 === 0 ? step : -step; window.dispatchEvent(mouse('mousemove', x, y0)); };
+    const move = (i) => { x += i % 2 === 0 ? step : -step; window.dispatchEvent(mouse('pointermove', x, y0)); };
     const { samples, t0 } = loop(move, n, warm);
     drain(canvas);
     const loopMs = (now() - t0) / n;
-    window.dispatchEvent(mouse('mouseup', x, y0));
+    window.dispatchEvent(mouse('pointerup', x, y0));
     return { samples, loopMs, target: target.id };
   };
 

@@ -38,10 +38,11 @@ export const KEYBOARD_CASES = [
   { name: 'Ctrl+Y redoes', focus: null, steps: ['Delete', 'Control+z', 'Control+y'],
     expect: after({ layers: 1, history: 2, index: 1, selected: ['text', 2, 0, 30] }) },
   { name: 'Ctrl+Z in a text field is the field\'s own undo', focus: 'fileName', steps: ['Control+z'], expect: START },
+  // The copy stands 20 px right of and below its original (positions are y up).
   { name: 'Ctrl+D duplicates the selected text layer', focus: null, steps: ['Control+d'],
-    expect: after({ layers: 3, history: 2, index: 1, selected: ['text', 3, 0, -40] }) },
+    expect: after({ layers: 3, history: 2, index: 1, selected: ['text', 3, 20, -60] }) },
   { name: 'Ctrl+D duplicates the selected graphic layer', focus: null, select: ['shape', 2], steps: ['Control+d'],
-    expect: after({ shapes: 3, history: 2, index: 1, selected: ['shape', 3, 250, -80] }) },
+    expect: after({ shapes: 3, history: 2, index: 1, selected: ['shape', 3, 270, -100] }) },
   { name: 'no shortcut acts while the shortcut list is shown', focus: null, steps: ['F1', 'Delete', 'ArrowUp'],
     expect: START, helpOpen: true },
   { name: 'Escape closes the shortcut list, then shortcuts act again', focus: null,

@@ -376,10 +376,13 @@ test.describe('large canvases', () => {
       const z = window.zanfora;
       const canvas = z.el.thumbnailCanvas;
       const box = canvas.getBoundingClientRect();
-      const at = { clientX: box.left + (px / 4096) * box.width, clientY: box.top + (py / 4096) * box.height, bubbles: true };
+      const at = {
+        clientX: box.left + (px / 4096) * box.width, clientY: box.top + (py / 4096) * box.height, bubbles: true,
+        pointerId: 1, pointerType: 'mouse', isPrimary: true, button: 0,
+      };
       z.state.activeLayerType = 'shape';
-      canvas.dispatchEvent(new MouseEvent('mousedown', at));
-      window.dispatchEvent(new MouseEvent('mouseup', at));
+      canvas.dispatchEvent(new PointerEvent('pointerdown', { ...at, buttons: 1 }));
+      window.dispatchEvent(new PointerEvent('pointerup', { ...at, buttons: 0 }));
       return z.state.activeLayerType === 'shape' && z.state.activeLayerId;
     }, [x, y]);
     expect(hit).toBe(1);

@@ -1,5 +1,8 @@
-// Dragging on the preview with a real mouse, and with touch through the browser's own input.
+// Dragging on the preview with a real mouse, and with touch and a pen through the browser's own input.
 import { test, expect, openEditor, historyLength } from './helpers.js';
+import {
+  MOVE, OTHER_BUTTON_CASES, UNCHANGED, pointerSummary, prepareRedoBranch, titleCentre,
+} from '../cases/pointer.mjs';
 
 // Client point of a canvas point, from the canvas's displayed box.
 async function toClient(page, x, y) {
@@ -140,5 +143,126 @@ test('a touch drag moves the layer without scrolling the page', async ({ browser
   expect(isSnapped(dropped, { width: 1080, height: 1920, stepX: 90, stepY: 160 })).toBe(true);
   expect(await historyLength(page)).toBe(before + 1);
   expect(await scroll()).toEqual(scrollBefore);
+  await context.close();
+});
+
+for (const c of OTHER_BUTTON_CASES) {
+  test(`${c.name} changes nothing: no selection, move, snapshot or lost redo`, async ({ page }) => {
+    await openEditor(page);
+    await page.evaluate(prepareRedoBranch);
+    const [x, y] = await page.evaluate(titleCentre);
+    expect(await page.evaluate(pointerSummary), `${c.name}: before`).toEqual(UNCHANGED);
+    await page.mouse.move(x, y);
+    if (c.hold) await page.mouse.down({ button: c.button });
+    else await page.mouse.click(x, y, { button: c.button });
+    await page.mouse.move(x + MOVE[0], y + MOVE[1], { steps: 6 });
+    expect(await page.evaluate(pointerSummary), `${c.name}: while moving`).toEqual(UNCHANGED);
+    if (c.hold) await page.mouse.up({ button: c.button });
+    await page.mouse.move(x, y, { steps: 3 });
+    expect(await page.evaluate(pointerSummary), c.name).toEqual(UNCHANGED);
+  });
+}
+
+// Presses through the browser's own input (CDP) for each kind of pointer: the left mouse button, a pen's
+// tip and a finger drag; a pen's barrel button does not.
+test('a mouse, a pen\'s tip and a finger drag and snap; a pen\'s barrel button does nothing', async ({ browser }) => {
+  const context = await browser.newContext({ hasTouch: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const mouseLike = (pointerType, button) => ({
+    press: (x, y) => cdp.send('Input.dispatchMouseEvent',
+      { type: 'mousePressed', x, y, button, buttons: button === 'left' ? 1 : 2, clickCount: 1, pointerType }),
+    move: (x, y) => cdp.send('Input.dispatchMouseEvent',
+      { type: 'mouseMoved', x, y, button, buttons: button === 'left' ? 1 : 2, pointerType }),
+    lift: (x, y) => cdp.send('Input.dispatchMouseEvent',
+      { type: 'mouseReleased', x, y, button, buttons: 0, clickCount: 1, pointerType }),
+  });
+  const finger = {
+    press: (x, y) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] }),
+    move: (x, y) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y }] }),
+    lift: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  };
+  const cases = [
+    { name: 'mouse, left button', input: mouseLike('mouse', 'left'), drags: true },
+    { name: 'pen tip', input: mouseLike('pen', 'left'), drags: true },
+    { name: 'finger', input: finger, drags: true },
+    { name: 'pen barrel button', input: mouseLike('pen', 'right'), drags: false },
+  ];
+  for (const c of cases) {
+    await page.goto('index.html');
+    await page.evaluate(() => localStorage.clear());
+    await openEditor(page);
+    await page.evaluate(prepareRedoBranch);
+    const [x, y] = await page.evaluate(titleCentre);
+    await c.input.press(x, y);
+    for (let i = 1; i <= 5; i += 1) await c.input.move(x + 30 * i, y + 16 * i);
+    await c.input.lift(x + 150, y + 80);
+    // Touch input reaches the page asynchronously: wait for the drag to be over.
+    await expect.poll(() => page.evaluate(() => window.zanfora.state.isDragging), c.name).toBe(false);
+    const seen = await page.evaluate(pointerSummary);
+    if (!c.drags) {
+      expect(seen, c.name).toEqual(UNCHANGED);
+      continue;
+    }
+    const title = await layer(page, 0);
+    expect(title.posX, c.name).toBeGreaterThan(100);
+    expect(title.posY, c.name).toBeLessThan(-80);
+    expect(isSnapped(title), c.name).toBe(true);
+    // One snapshot, which replaces the redo branch.
+    expect([seen.selected, seen.history, seen.index, seen.redo], c.name).toEqual([['text', 1], 2, 1, false]);
+  }
+  await context.close();
+});
+
+// Each way a drag can end without the plain release of its button: afterwards the layer stays where
+// it was snapped, the drag is recorded once, and moves of the pointer no longer carry it.
+test('a drag ends when the pointer is cancelled, its capture or the window is lost, or its button is let go', async ({ browser }) => {
+  const context = await browser.newContext({ hasTouch: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const cases = [
+    { name: 'a cancelled touch', touch: true, end: () => touch('touchCancel', []) },
+    { name: 'the capture lost', end: () => page.evaluate(() => {
+      const container = document.getElementById('canvasContainer');
+      container.releasePointerCapture(window.pressedPointer);
+    }) },
+    { name: 'the window losing the focus', end: () => page.evaluate(() => window.dispatchEvent(new Event('blur'))) },
+    // The left release comes as a move while the right button stays held.
+    { name: 'the left button let go while the right one is held', end: async () => {
+      await page.mouse.down({ button: 'right' });
+      await page.mouse.up({ button: 'left' });
+    }, after: () => page.mouse.up({ button: 'right' }) },
+  ];
+  for (const c of cases) {
+    await page.goto('index.html');
+    await page.evaluate(() => localStorage.clear());
+    await openEditor(page);
+    await page.evaluate(() => window.addEventListener('pointerdown', (e) => { window.pressedPointer = e.pointerId; }, true));
+    const start = await centreOfText(page, 1);
+    const before = await historyLength(page);
+    if (c.touch) {
+      await touch('touchStart', [{ x: start.x, y: start.y }]);
+      await touch('touchMove', [{ x: start.x + 40, y: start.y + 20 }]);
+    } else {
+      await page.mouse.move(start.x, start.y);
+      await page.mouse.down();
+      await page.mouse.move(start.x + 40, start.y + 20, { steps: 2 });
+    }
+    await expect.poll(() => page.evaluate(() => window.zanfora.state.layers[1].posX), c.name).toBeGreaterThan(0);
+    await c.end();
+    // A capture released from the page is given up when the next pointer event comes.
+    await page.mouse.move(start.x + 50, start.y + 25);
+    await expect.poll(() => page.evaluate(() => window.zanfora.state.isDragging), c.name).toBe(false);
+    const ended = await layer(page, 1);
+    expect(isSnapped(ended), c.name).toBe(true);
+    expect(await historyLength(page), c.name).toBe(before + 1);
+    await page.mouse.move(start.x + 200, start.y + 120, { steps: 4 });
+    await c.after?.();
+    await page.mouse.move(start.x - 100, start.y - 60, { steps: 4 });
+    const { posX, posY } = await layer(page, 1);
+    expect([posX, posY], `${c.name}: the layer no longer follows`).toEqual([ended.posX, ended.posY]);
+    expect(await historyLength(page), c.name).toBe(before + 1);
+  }
   await context.close();
 });

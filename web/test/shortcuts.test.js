@@ -36,17 +36,43 @@ test('key presses map to their commands', () => {
   for (const [press, expected] of cases) assert.deepEqual(shortcutOf(press), expected, JSON.stringify(press));
 });
 
-test('duplicate appends a copy with the next free id and selects it', () => {
+// Every kind of layer, with the fields it carries: the copy differs from its original only in its id
+// and by 20 canvas pixels right and down (posY is kept y up, so down is minus).
+const SHAPE_KINDS = ['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line'];
+const DUPLICATE_CASES = [
+  { name: 'text layer', kind: 'text', layer: { id: 1, text: 'A\nB', fontFamily: "'Oswald', sans-serif", fontSize: 65,
+    textColor: '#f8fafc', isBold: true, isItalic: true, isUnderline: true, posX: 0, posY: -40, visible: true,
+    bounds: { minX: 1, minY: 2, maxX: 3, maxY: 4 } }, at: [20, -60] },
+  ...SHAPE_KINDS.map((type) => ({ name: type, kind: 'shape',
+    layer: { id: 1, type, radius: 150, angle: 90, color: '#10b981', posX: -250, posY: 50, visible: true, thick: 6,
+      isFront: type === 'line' }, at: [-230, 30] })),
+  { name: 'a hidden layer, fractional position', kind: 'shape',
+    layer: { id: 1, type: 'star', radius: 3, color: '#000000', posX: 0.5, posY: -0.25, visible: false, isFront: true },
+    at: [20.5, -20.25] },
+  { name: 'a record without a position (counted as 0)', kind: 'shape',
+    layer: { id: 1, type: 'ring', radius: 10, color: '#000000', visible: true, isFront: false }, at: [20, -20] },
+];
+
+test('duplicate appends a copy 20 px right and down with the next free id, and selects it', () => {
+  for (const c of DUPLICATE_CASES) {
+    const doc = { layers: [], shapes: [], activeLayerType: c.kind, activeLayerId: 1 };
+    const list = c.kind === 'shape' ? doc.shapes : doc.layers;
+    list.push(structuredClone(c.layer), { ...structuredClone(c.layer), id: 7 });
+    assert.equal(duplicateLayer(doc), true, c.name);
+    assert.deepEqual(list.map((l) => l.id), [1, 7, 8], c.name);
+    const [original, , copy] = list;
+    assert.deepEqual(original, c.layer, `${c.name}: the original is untouched`);
+    assert.deepEqual(copy, { ...c.layer, id: 8, posX: c.at[0], posY: c.at[1] }, c.name);
+    assert.equal(doc.activeLayerId, 8, c.name);
+    assert.equal(doc.activeLayerType, c.kind, c.name);
+    // Its own records: an edit of the copy never reaches the original.
+    if (copy.bounds) assert.notEqual(copy.bounds, original.bounds, c.name);
+  }
   const doc = defaultProject();
   doc.activeLayerType = 'shape';
-  doc.activeLayerId = 1;
-  assert.equal(duplicateLayer(doc), true);
-  assert.deepEqual(doc.shapes.map((s) => s.id), [1, 2, 3]);
-  assert.deepEqual({ ...doc.shapes[2], id: 1 }, doc.shapes[0]);
-  assert.notEqual(doc.shapes[2], doc.shapes[0]);
-  assert.equal(doc.activeLayerId, 3);
   doc.shapes = [];
   assert.equal(duplicateLayer(doc), false);
+  assert.deepEqual(doc.shapes, []);
 });
 
 test('a nudge moves the selected layer with y up, rounded like a drag move', () => {

@@ -102,12 +102,20 @@ export function selectedLayer(doc) {
   return list.find((entry) => entry.id === doc.activeLayerId) ?? null;
 }
 
-// A copy of the selected layer with the next free id, appended to its list and selected.
+// How far a copy stands right of and below its original, in canvas pixels: a copy exactly on top
+// would look as if nothing had happened.
+export const DUPLICATE_OFFSET = 20;
+
+// A copy of the selected layer with the next free id, shifted by DUPLICATE_OFFSET right and down
+// (positions are kept y up), appended to its list and selected.
 export function duplicateLayer(doc) {
   const original = selectedLayer(doc);
   if (!original) return false;
   const list = doc.activeLayerType === 'shape' ? doc.shapes : doc.layers;
-  const copy = { ...deepCopy(original), id: nextId(list) };
+  const copy = {
+    ...deepCopy(original), id: nextId(list),
+    posX: (original.posX || 0) + DUPLICATE_OFFSET, posY: (original.posY || 0) - DUPLICATE_OFFSET,
+  };
   list.push(copy);
   doc.activeLayerId = copy.id;
   return true;

@@ -1,5 +1,6 @@
-// Dragging layers on the preview. The press is taken on the canvas frame; moves and the release are
-// taken from the whole window, so a drag goes on when the pointer leaves the preview.
+// Dragging layers on the preview, with the mouse, a pen or a finger, through Pointer Events. The press
+// is taken on the canvas frame; the pointer is then captured, so moves and the release reach the page
+// also when the pointer leaves the preview or the window.
 import { state } from '../state.js';
 import { effectiveCanvas } from '../model/document.js';
 import { canvasScale, clientToCanvas, pickLayer, movedPosition, snappedPosition } from '../model/drag.js';
@@ -63,49 +64,52 @@ function release() {
   saveHistory();
 }
 
-function attachMouse(container) {
-  container.addEventListener('mousedown', (event) => press(event.clientX, event.clientY));
-  window.addEventListener('mousemove', (event) => {
-    if (dragging()) move(event.clientX, event.clientY);
-  });
-  window.addEventListener('mouseup', () => {
-    if (dragging()) release();
-  });
-}
+// The left mouse button, a finger, or a pen's tip on the surface: each reports button 0. Only the
+// first finger of a touch counts (isPrimary), and a pen's eraser (button 5) or barrel is no press.
+const startsDrag = (event) => event.button === 0 && event.isPrimary;
 
-// Pen and touch drag with the same rules through Pointer Events; the mouse keeps its own path above.
-// One pen or finger drives a drag; others are ignored until it lifts.
-function attachPenAndTouch(container) {
-  const isPenOrTouch = (event) => event.pointerType === 'pen' || event.pointerType === 'touch';
+// Bit 0 of `buttons` is the left button, a finger's or a pen tip's contact.
+const primaryHeld = (event) => (event.buttons & 1) === 1;
+
+export function attachPointer() {
+  const container = el('canvasContainer');
   let pointerId = null;
   const ours = (event) => pointerId !== null && event.pointerId === pointerId;
+
+  // Every ending (release, cancel, a lost capture or window) snaps and records where the layer stands,
+  // so the document and the history never disagree; the export may already have ended the drag itself.
+  const end = () => {
+    if (pointerId === null) return;
+    const id = pointerId;
+    pointerId = null;
+    if (container.hasPointerCapture(id)) container.releasePointerCapture(id);
+    if (dragging()) release();
+  };
 
   // No panning or zooming of the page from the preview, so a finger on a layer moves the layer.
   container.style.touchAction = 'none';
   container.addEventListener('pointerdown', (event) => {
-    if (!isPenOrTouch(event) || pointerId !== null) return;
-    // Also keeps the browser from sending the compatibility mouse events, which would press again.
-    event.preventDefault();
-    if (press(event.clientX, event.clientY)) pointerId = event.pointerId;
+    // The same pointer pressing again was let go where the page did not see it.
+    if (ours(event)) end();
+    if (!startsDrag(event) || pointerId !== null) return;
+    // The mouse keeps its own press (a field being edited commits as it loses the focus); a pen or a
+    // finger would otherwise also select text of the page.
+    if (event.pointerType !== 'mouse') event.preventDefault();
+    if (!press(event.clientX, event.clientY)) return;
+    pointerId = event.pointerId;
+    container.setPointerCapture(pointerId);
   });
   window.addEventListener('pointermove', (event) => {
     if (!ours(event)) return;
-    event.preventDefault();
-    if (dragging()) move(event.clientX, event.clientY);
+    if (event.pointerType !== 'mouse') event.preventDefault();
+    // A release the page never saw (another button pressed meanwhile took the release, or the pointer
+    // came back after being let go elsewhere): the first move without the button ends the drag.
+    if (!primaryHeld(event)) end();
+    else if (dragging()) move(event.clientX, event.clientY);
   });
-  const end = (event) => {
-    if (!ours(event)) return;
-    pointerId = null;
-    if (dragging()) release();
-  };
-  // A cancelled touch still ends the drag where the layer stands, snapped and recorded, so the
-  // document and the history never disagree.
-  window.addEventListener('pointerup', end);
-  window.addEventListener('pointercancel', end);
-}
-
-export function attachPointer() {
-  const container = el('canvasContainer');
-  attachMouse(container);
-  attachPenAndTouch(container);
+  // With another mouse button still held the primary release comes as a move, handled above.
+  window.addEventListener('pointerup', (event) => { if (ours(event)) end(); });
+  window.addEventListener('pointercancel', (event) => { if (ours(event)) end(); });
+  container.addEventListener('lostpointercapture', (event) => { if (ours(event)) end(); });
+  window.addEventListener('blur', end);
 }
