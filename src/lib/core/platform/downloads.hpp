@@ -7,8 +7,9 @@
 
 namespace zanfora {
 
-// The last path component of a name the page suggested, so a download can
-// never land outside the chosen folder; "download" when nothing usable is left.
+// A name the page suggested as one whole file name, so a download can never land outside the
+// chosen folder: separators, characters file systems refuse and control characters each become
+// "-", leading and trailing dots and blanks go; "download" when nothing usable is left.
 std::string safe_download_name(std::string_view suggested);
 
 using PathExists = std::function<bool(const std::string& path)>;
