@@ -225,8 +225,9 @@ describe('the program', () => {
     const cases = [
       { suggested: 'x.png', saved: 'x.png' },
       { suggested: 'x.png', saved: 'x (1).png' },
-      // One whole name inside Downloads: separators become "-", the leading dots go.
-      { suggested: '../outside/y.png', saved: '-outside-y.png' },
+      // The web view itself keeps only the last path component (and turns \ : * ? " < > | into "_"),
+      // so the page makes names that hold none of them.
+      { suggested: '../outside/y.png', saved: 'y.png' },
       // The file system takes 255 bytes of a name: shortened on whole characters, extension and counter kept.
       { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(251)}.png` },
       { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(247)} (1).png` },
