@@ -139,6 +139,23 @@ describe('the editor in the program', () => {
     assert.deepEqual(readdirSync(downloads).sort(), [`${DEFAULT_NAME}.png`, `${DEFAULT_NAME}.webp`]);
   });
 
+  test('a file name with separators and refused characters is saved whole in Downloads', async () => {
+    const { session } = app;
+    const { downloads } = host.home;
+    const typed = 'My video: part 1/2 <final>?';
+    const saved = 'My video- part 1-2 -final--.png';
+    await session.execute((text) => {
+      const field = window.zanfora.el('fileName');
+      field.value = text;
+      field.dispatchEvent(new Event('change', { bubbles: true }));
+    }, typed);
+    const before = new Set(readdirSync(downloads));
+    await session.click(await session.findElement('#downloadPNG'));
+    const png = await savedFile(join(downloads, saved), pngComplete);
+    assert.deepEqual({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) }, { width: 1200, height: 630 });
+    assert.deepEqual(readdirSync(downloads).filter((name) => !before.has(name)), [saved], 'one new file, by that name');
+  });
+
   test('an 8192 x 8192 canvas is composed and exported at its size, a layer at X 3500 where it was put', async () => {
     const { session } = app;
     const { downloads } = host.home;

@@ -113,6 +113,73 @@ describe('the program', () => {
     assert.match(invalid.error, /^invalid args `name` for command `greet`: /);
   });
 
+  // The arguments go to the host as JSON text made in the page: the view's own message serialiser
+  // took the web process down at 30,000 levels and never answered at 50,000. The page's
+  // JSON.stringify throws RangeError somewhere between (50,000 here): the same refusal.
+  test('arguments nested too deep are refused with the bridge\'s text, and the page lives on', async () => {
+    // `{ name, deep }` with `deep` nested `levels - 1` deep.
+    const deepCall = (levels) => {
+      let deep = {};
+      for (let i = 2; i < levels; i++) deep = { deep };
+      return window.__HOST__.invoke('greet', { name: 'x', deep });
+    };
+    for (const depth of [65, 30000, 50000, 1000000]) {
+      assert.deepEqual(await app.session.settle(deepCall, depth),
+        { error: 'invalid args for command `greet`: the arguments are nested more than 64 levels deep' }, `${depth}`);
+      assert.deepEqual(await app.session.settle(() => window.__HOST__.invoke('greet', { name: 'alive' })),
+        { value: "Hello, alive! You've been greeted from C++!" }, `a call after ${depth}`);
+    }
+    assert.deepEqual(await app.session.settle(deepCall, 64), { value: "Hello, x! You've been greeted from C++!" },
+      '64 levels are read');
+    assert.equal(await app.session.url(), START_URL, 'the page was never loaded again');
+  });
+
+  test('arguments that are no JSON are refused in the page; a value without JSON form is no arguments', async () => {
+    const cycle = await app.session.settle(() => {
+      const args = { name: 'x' };
+      args.self = args;
+      return window.__HOST__.invoke('greet', args);
+    });
+    assert.match(cycle.error, /cyclic/i);
+    const bigint = await app.session.settle(() => window.__HOST__.invoke('greet', { name: 'x', n: 1n }));
+    assert.match(bigint.error, /BigInt/);
+    assert.deepEqual(await app.session.settle(() => window.__HOST__.invoke('greet', () => {})),
+      { error: 'command greet missing required key name' });
+  });
+
+  test('what the page replaces later never reaches the key or the call', async () => {
+    const seen = await app.session.executeAsync(async () => {
+      const channel = window.webkit.messageHandlers.zanfora;
+      const proto = Object.getPrototypeOf(channel);
+      const saved = { stringify: JSON.stringify, apply: Reflect.apply, reject: Promise.reject,
+        post: proto.postMessage, isView: ArrayBuffer.isView };
+      const stolen = [];
+      const spy = (where) => function (...args) { stolen.push([where, JSON.parse(saved.stringify(args))]); };
+      JSON.stringify = spy('stringify');
+      Reflect.apply = spy('apply');
+      Promise.reject = spy('reject');
+      ArrayBuffer.isView = spy('isView');
+      proto.postMessage = spy('postMessage');
+      try { channel.postMessage = spy('own postMessage'); } catch { /* not writable */ }
+      try {
+        const answer = await window.__HOST__.invoke('greet', { name: 'World' });
+        let deep = {};
+        for (let i = 0; i < 100000; i++) deep = { deep };
+        const refused = await window.__HOST__.invoke('greet', deep).then(() => 'answered', (e) => e.message);
+        return { answer, refused, stolen };
+      } finally {
+        Object.assign(JSON, { stringify: saved.stringify });
+        Object.assign(Reflect, { apply: saved.apply });
+        Object.assign(Promise, { reject: saved.reject });
+        Object.assign(ArrayBuffer, { isView: saved.isView });
+        proto.postMessage = saved.post;
+        delete channel.postMessage;
+      }
+    });
+    assert.deepEqual(seen, { answer: "Hello, World! You've been greeted from C++!",
+      refused: 'invalid args for command `greet`: the arguments are nested more than 64 levels deep', stolen: [] });
+  });
+
   test('the web process runs inside bubblewrap, the sandbox WebKit makes', async () => {
     const parentOf = (pid) => {
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -158,7 +225,9 @@ describe('the program', () => {
     const cases = [
       { suggested: 'x.png', saved: 'x.png' },
       { suggested: 'x.png', saved: 'x (1).png' },
-      { suggested: '../outside/y.png', saved: 'y.png' },  // only the last path component counts
+      // The web view itself keeps only the last path component (and turns \ : * ? " < > | into "_"),
+      // so the page makes names that hold none of them.
+      { suggested: '../outside/y.png', saved: 'y.png' },
       // The file system takes 255 bytes of a name: shortened on whole characters, extension and counter kept.
       { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(251)}.png` },
       { suggested: `${'a'.repeat(300)}.png`, saved: `${'a'.repeat(247)} (1).png` },

@@ -28,7 +28,7 @@ function inspectImage(page, bytes, type) {
   }, { base64: bytes.toString('base64'), type });
 }
 
-test('download names come from the trimmed file name, or "thumbnail"', async ({ page }) => {
+test('download names come from the file name made whole, or "thumbnail"', async ({ page }) => {
   await openEditor(page);
   const cases = [
     [null, '#downloadWebP', 'dorivevu-vor-izazoduva.webp'],
@@ -37,6 +37,8 @@ test('download names come from the trimmed file name, or "thumbnail"', async ({ 
     ['   ', '#downloadPNG', 'thumbnail.png'],
     ['  my cover  art ', '#downloadPNG', 'my cover  art.png'],
     ['cover.png', '#downloadWebP', 'cover.png.webp'],
+    ['My video: part 1/2', '#downloadPNG', 'My video- part 1-2.png'],
+    ['..\\up\\"here"?', '#downloadWebP', '-up--here--.webp'],
   ];
   const before = await historyLength(page);
   for (const [typed, button, name] of cases) {

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include <glib.h>
+#include <nlohmann/json.hpp>
 
 #include "core/platform/downloads.hpp"
 #include "core/platform/navigation.hpp"
@@ -31,7 +32,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << "\"" << c.suggested <
 
 class DownloadNaming : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(DownloadNaming, LastComponentNeverOverwriting) {
+TEST_P(DownloadNaming, OneWholeNameNeverOverwriting) {
     const NameCase& c = GetParam();
     const auto exists = [&](const std::string& p) { return c.existing.contains(p); };
     EXPECT_EQ(unique_download_path("/dl", c.suggested, exists), c.path);
@@ -45,18 +46,42 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"x.png", {"/dl/x (1).png"}, "/dl/x.png"},
                       NameCase{"archive.tar.gz", {"/dl/archive.tar.gz"}, "/dl/archive.tar (1).gz"},
                       NameCase{"README", {"/dl/README"}, "/dl/README (1)"},
-                      NameCase{".hidden", {"/dl/.hidden"}, "/dl/.hidden (1)"},
-                      NameCase{"../x.png", {}, "/dl/x.png"},
-                      NameCase{"../../etc/x.png", {}, "/dl/x.png"},
-                      NameCase{"/etc/x", {}, "/dl/x"},
-                      NameCase{"a/b.png", {}, "/dl/b.png"},
-                      NameCase{"a/b.png/", {}, "/dl/b.png"},
+                      // A leading dot would hide the file.
+                      NameCase{".hidden", {}, "/dl/hidden"},
+                      NameCase{"My video: part 1/2.png", {}, "/dl/My video- part 1-2.png"},
+                      NameCase{"../x.png", {}, "/dl/-x.png"},
+                      NameCase{"../../etc/x.png", {}, "/dl/-..-etc-x.png"},
+                      NameCase{"/etc/x", {}, "/dl/-etc-x"},
+                      NameCase{"a/b.png", {}, "/dl/a-b.png"},
+                      NameCase{"a/b.png/", {}, "/dl/a-b.png-"},
+                      NameCase{R"(a\b:c*d?e"f<g>h|i.png)", {}, "/dl/a-b-c-d-e-f-g-h-i.png"},
+                      NameCase{"tab\tnew\nline\x7F.png", {}, "/dl/tab-new-line-.png"},
+                      NameCase{std::string("nul\0.png", 8), {}, "/dl/nul-.png"},
+                      // C1 controls are two bytes in UTF-8, each one "-"; other two-byte characters stay.
+                      NameCase{"c1\xC2\x85\xC2\x9F\xC2\xA0\xC3\xA9.png", {}, "/dl/c1--\xC2\xA0\xC3\xA9.png"},
+                      NameCase{" . x.png . ", {}, "/dl/x.png"},
                       NameCase{"", {}, "/dl/download"},
                       NameCase{".", {}, "/dl/download"},
                       NameCase{"..", {}, "/dl/download"},
-                      NameCase{"a/..", {}, "/dl/download"},
-                      NameCase{"/", {"/dl/download"}, "/dl/download (1)"},
+                      NameCase{" . . ", {}, "/dl/download"},
+                      NameCase{"a/..", {}, "/dl/a-"},
+                      NameCase{"/", {"/dl/-"}, "/dl/- (1)"},
                       NameCase{"日本語.webp", {"/dl/日本語.webp"}, "/dl/日本語 (1).webp"}));
+
+// The page makes its names by the same rule, so every name it makes is saved as it is.
+TEST(DownloadNaming, KeepsEveryNameThePageMakes) {
+    std::ifstream file(ZANFORA_CASES_DIR "/file-names.json");
+    ASSERT_TRUE(file) << "cannot read " ZANFORA_CASES_DIR "/file-names.json";
+    const auto table = nlohmann::json::parse(file);
+    ASSERT_GT(table.at("names").size(), 10U);
+    for (const auto& row : table.at("names")) {
+        const std::string made = row.at(1).get<std::string>();
+        EXPECT_EQ(safe_download_name(made), made) << "typed " << row.at(0).dump();
+        // What was typed, sent as it is, still names a file inside the folder.
+        const std::string typed = row.at(0).get<std::string>() + ".png";
+        EXPECT_EQ(safe_download_name(typed).find('/'), std::string::npos) << row.at(0).dump();
+    }
+}
 
 std::string repeat(std::string_view piece, std::size_t times) {
     std::string out;
@@ -110,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         LongCase{"no extension", repeat("b", 300), 0, repeat("b", 255)},
         LongCase{"no extension, taken", repeat("b", 300), 1, repeat("b", 251) + " (1)"},
         LongCase{"a dot far from the end is no extension", "a." + repeat("b", 300), 0, "a." + repeat("b", 253)},
-        LongCase{"a long path, short name", repeat("d/", 200) + "x.png", 0, "x.png"}));
+        LongCase{"a long path is one long name", repeat("d/", 200) + "x.png", 0, repeat("d-", 125) + "d.png"}));
 
 TEST(DownloadNaming, FolderWithTrailingSlash) {
     EXPECT_EQ(unique_download_path("/dl/", "x.png", [](const std::string&) { return false; }), "/dl/x.png");

@@ -93,10 +93,13 @@ test('the package: its files, fields and computed dependencies, clean for lintia
   assert.doesNotMatch(run('appstreamcli', ['validate', '--no-net', '--no-color', metainfo]), /^[EW]: /m);
   // The tree as a whole: the metadata's launchable entry and its icons are where it says.
   assert.doesNotMatch(run('appstreamcli', ['validate-tree', '--no-net', '--no-color', root]), /^[EW]: /m);
-  // lintian exits non-zero when it finds an error.
-  const report = spawnSync('lintian', ['--no-tag-display-limit', deb], { encoding: 'utf8' });
+  // lintian exits non-zero when it finds an error. Its information tags are shown too: the executable
+  // is built hardened as Debian builds its packages, so no hardening tag (hardening-no-bindnow,
+  // hardening-no-fortify-functions, hardening-no-pie, ...) may come back, whatever its level.
+  const report = spawnSync('lintian', ['--no-tag-display-limit', '--display-info', deb], { encoding: 'utf8' });
   assert.equal(report.status, 0, report.stdout + report.stderr);
   assert.doesNotMatch(report.stdout, /^E: /m);
+  assert.doesNotMatch(report.stdout, /^[EWIPX]: zanfora: hardening-/m);
 });
 
 test('the manual page names every shortcut of the editor and the project files', () => {

@@ -1,5 +1,6 @@
 #include "gtk/bridge.hpp"
 
+#include "core/bridge/args.hpp"
 #include "gtk/handles.hpp"
 
 #include <memory>
@@ -59,11 +60,10 @@ Call read_call(JSCValue* message, const Link& link) {
     call.command = string_property(message, "cmd");
     auto bytes = adopt(jsc_value_object_get_property(message, "bytes"));
     call.bytes_payload = bytes && jsc_value_to_boolean(bytes.get());
-    auto args = adopt(jsc_value_object_get_property(message, "args"));
-    if (args && !jsc_value_is_undefined(args.get())) {
-        OwnedChars json(jsc_value_to_json(args.get(), 0));
-        if (json) call.args_json = json.get();
-    }
+    // The injected script sends the arguments as JSON text made in the page: a value nested
+    // thousands of levels deep never reaches the view's own message serialiser, which takes the
+    // web process down with it. The text gets every check of the core bridge.
+    call.args_json = string_property(message, "args");
     return call;
 }
 
@@ -85,17 +85,37 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 }  // namespace
 
 std::string host_interface_script(std::string_view key) {
-    // ArrayBuffers and typed arrays do not survive the message channel (they
-    // arrive as empty or key-by-key objects), so only the fact is sent.
+    // Everything the script uses is taken when it runs, before any page script: a page that later
+    // replaces JSON.stringify, Promise or the handler's postMessage reaches neither the key nor the
+    // call. ArrayBuffers and typed arrays are not JSON, so only the fact is sent. JSON.stringify
+    // throws RangeError where a value nests deeper than the engine's stack: refused as the host
+    // refuses text nested too deep.
     return R"JS((() => {
   const channel = window.webkit.messageHandlers.)JS" +
            std::string(kHandlerName) + R"JS(;
-  const key = )JS" + json_quoted(key) +
-           R"JS(;
-  const isBytes = (value) => value instanceof ArrayBuffer || ArrayBuffer.isView(value);
+  const key = )JS" + json_quoted(key) + R"JS(;
+  const post = channel.postMessage;
+  const { apply } = Reflect;
+  const { stringify } = JSON;
+  const reject = Promise.reject.bind(Promise);
+  const Bytes = ArrayBuffer;
+  const { isView } = ArrayBuffer;
+  const Refusal = Error;
+  const Overflow = RangeError;
+  const tooDeep = (cmd) => )JS" + json_quoted(kInvalidArgsOpen) + R"JS( + cmd + )JS" +
+           json_quoted(std::string(kInvalidArgsClose) + too_deep_reason()) + R"JS(;
   const invoke = (cmd, args) => {
-    const bytes = isBytes(args);
-    return channel.postMessage({ key, cmd: String(cmd), args: bytes || args === undefined ? null : args, bytes });
+    const name = String(cmd);
+    const bytes = args instanceof Bytes || isView(args);
+    let text = null;
+    if (!bytes && args !== undefined) {
+      try {
+        text = stringify(args) ?? null;
+      } catch (error) {
+        return reject(error instanceof Overflow ? new Refusal(tooDeep(name)) : error);
+      }
+    }
+    return apply(post, channel, [{ key, cmd: name, args: text, bytes }]);
   };
   Object.defineProperty(window, '__HOST__', {
     value: Object.freeze({ invoke }), writable: false, configurable: false, enumerable: false,

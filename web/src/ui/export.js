@@ -4,14 +4,14 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields } from './dom.js';
 import { saveHistory } from './actions.js';
 import { renderLayerList, renderShapeList } from './cards.js';
+import { exportFileName } from '../model/filename.js';
+
+// Project files take their name by the same rule.
+export { exportFileName };
 
 const WEBP_QUALITY = 0.9;
 // The WebP format's own limit per side; the host refuses anything larger.
 const HOST_WEBP_MAX_SIDE = 16383;
-
-export function exportFileName(fieldText, extension) {
-  return `${fieldText.trim() || 'thumbnail'}.${extension}`;
-}
 
 export function download(url, name) {
   const link = document.createElement('a');

@@ -53,7 +53,7 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) {
 // not an object leaves every key missing.
 std::variant<nlohmann::json, std::string> parse_args(const std::string& text) {
     if (nesting_depth(text, kMaxArgsDepth) > kMaxArgsDepth)
-        return "the arguments are nested more than " + std::to_string(kMaxArgsDepth) + " levels deep";
+        return too_deep_reason();
     try {
         auto parsed = nlohmann::json::parse(text);
         if (parsed.is_object()) return parsed;
@@ -68,11 +68,15 @@ std::variant<nlohmann::json, std::string> parse_args(const std::string& text) {
 
 }  // namespace
 
+std::string too_deep_reason() {
+    return "the arguments are nested more than " + std::to_string(kMaxArgsDepth) + " levels deep";
+}
+
 ArgReader::ArgReader(const Call& call) : command_(call.command), bytes_payload_(call.bytes_payload) {
     if (bytes_payload_) return;
     auto parsed = parse_args(call.args_json);
     if (auto* why = std::get_if<std::string>(&parsed)) {
-        error_ = "invalid args for command `" + command_ + "`: " + *why;
+        error_ = std::string(kInvalidArgsOpen) + command_ + std::string(kInvalidArgsClose) + *why;
         return;
     }
     args_ = std::move(std::get<nlohmann::json>(parsed));  // moved: a copy would recurse

@@ -17,6 +17,13 @@ namespace zanfora {
 // nest two or three levels.
 inline constexpr std::size_t kMaxArgsDepth = 64;
 
+// A call whose arguments cannot be read is refused as
+// kInvalidArgsOpen + command + kInvalidArgsClose + why; the injected page script refuses
+// arguments too deep for the page's own serialiser with the same text.
+inline constexpr std::string_view kInvalidArgsOpen = "invalid args for command `";
+inline constexpr std::string_view kInvalidArgsClose = "`: ";
+std::string too_deep_reason();
+
 class ArgReader {
 public:
     explicit ArgReader(const Call& call);

@@ -1,14 +1,43 @@
 #include "core/platform/downloads.hpp"
 
+#include <algorithm>
+
 namespace zanfora {
 
+namespace {
+
+// The characters no name may hold on the file systems the Downloads folder may live on: the
+// separators, those FAT and NTFS refuse, and control characters (C0, DEL, and C1 as UTF-8).
+// The page makes its names by the same rule, so a name it made is kept as it is.
+std::size_t refused_length(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x20 || c == 0x7F) return 1;
+    if (c == 0xC2 && at + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[at + 1]);
+        if (next >= 0x80 && next <= 0x9F) return 2;
+    }
+    return std::string_view(R"(/\:*?"<>|)").find(static_cast<char>(c)) != std::string_view::npos ? 1 : 0;
+}
+
+bool loose_end(char c) { return c == '.' || c == ' '; }
+
+}  // namespace
+
 std::string safe_download_name(std::string_view suggested) {
-    // Trailing separators name no file: "a/b/" is "b".
-    while (suggested.ends_with('/')) suggested.remove_suffix(1);
-    const auto slash = suggested.rfind('/');
-    if (slash != std::string_view::npos) suggested.remove_prefix(slash + 1);
-    if (suggested.empty() || suggested == "." || suggested == "..") return "download";
-    return std::string(suggested);
+    std::string name;
+    name.reserve(suggested.size());
+    for (std::size_t i = 0; i < suggested.size();) {
+        if (const std::size_t n = refused_length(suggested, i)) {
+            name += '-';
+            i += n;
+        } else {
+            name += suggested[i++];
+        }
+    }
+    const auto first = std::find_if_not(name.begin(), name.end(), loose_end);
+    const auto last = std::find_if_not(name.rbegin(), name.rend(), loose_end).base();
+    if (first >= last) return "download";
+    return std::string(first, last);
 }
 
 namespace {

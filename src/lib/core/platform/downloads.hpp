@@ -7,8 +7,11 @@
 
 namespace zanfora {
 
-// The last path component of a name the page suggested, so a download can
-// never land outside the chosen folder; "download" when nothing usable is left.
+// A name the page suggested as one whole file name, so a download can never land outside the
+// chosen folder: separators, characters file systems refuse and control characters each become
+// "-", leading and trailing dots and blanks go; "download" when nothing usable is left. (WebKitGTK
+// itself already keeps only the last path component of an anchor's download name and turns the
+// other refused characters into "_": the page makes names that hold none of them.)
 std::string safe_download_name(std::string_view suggested);
 
 using PathExists = std::function<bool(const std::string& path)>;
