@@ -10,4 +10,5 @@ dist=${DIST_DIR:-dist}
 # Configured again every time: a build folder made before bench/CMakeLists.txt existed lacks its targets.
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zanfora zanfora-automation zanfora_serving_bench zanfora_bare_window >/dev/null
-exec node bench/run.mjs --build "$build" --dist "$dist" "$@"
+node bench/run.mjs --build "$build" --dist "$dist" "$@"
+node bench/jpeg_export.mjs --build "$build" --dist "$dist"

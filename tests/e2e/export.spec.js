@@ -2,6 +2,7 @@
 // and the host WebP encoding where the web view cannot encode WebP.
 import { readFile } from 'node:fs/promises';
 import { test, expect, openEditor, historyLength } from './helpers.js';
+import { LIMIT_CASES, chooseLimit, noticeText } from '../cases/export-limits.mjs';
 
 async function exportWith(page, button) {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
@@ -189,4 +190,49 @@ test('no WebP from anywhere: a whole PNG is saved, never an empty .webp', async 
     expect(await page.evaluate(() => window.asked === true), `${why}: the host asked`).toBe(answer === '');
     await page.close();
   }
+});
+
+test('JPG: a real file of the canvas size; its notice tells its size; the size limits', async ({ page }) => {
+  await openEditor(page);
+  let first = null;
+  let downloads = 0;
+  page.on('download', () => { downloads += 1; });
+  for (const [what, choice, kbOf, saved, notice] of LIMIT_CASES) {
+    const kb = kbOf ? kbOf(first.length) : null;
+    expect(await page.evaluate(chooseLimit, [choice, kb]), `${what}: the KB field`).toBe(choice !== 'kb');
+    if (!saved) {
+      const before = downloads;
+      await page.click('#downloadJPG');
+      await expect.poll(() => page.evaluate(noticeText), what).toMatch(notice);
+      expect(downloads, what).toBe(before);
+      continue;
+    }
+    const bytes = await bytesOf(await exportWith(page, '#downloadJPG'));
+    first ??= bytes;
+    expect([...bytes.subarray(0, 3)], what).toEqual([0xff, 0xd8, 0xff]);
+    const [, shownKb] = (await page.evaluate(noticeText)).match(notice) ?? [];
+    expect(Number(shownKb), `${what}: ${await page.evaluate(noticeText)}`).toBe(Math.round(bytes.length / 1000));
+    if (kb !== null) expect(bytes.length, what).toBeLessThanOrEqual(kb * 1000);
+    expect(await inspectImage(page, bytes, 'image/jpeg'), what).toEqual({ width: 1200, height: 630, transparent: 0 });
+  }
+});
+
+test('every export tells its size; a PNG over the limit is not saved', async ({ page }) => {
+  await openEditor(page);
+  for (const [button, label] of [['#downloadWebP', 'WebP'], ['#downloadPNG', 'PNG']]) {
+    const bytes = await bytesOf(await exportWith(page, button));
+    expect(await page.evaluate(noticeText)).toMatch(new RegExp(`^Exported \\S+: ${label} ${Math.round(bytes.length / 1000)} KB`));
+  }
+  await page.evaluate(chooseLimit, ['kb', 1]);
+  let downloads = 0;
+  page.on('download', () => { downloads += 1; });
+  await page.click('#downloadPNG');
+  await expect.poll(() => page.evaluate(noticeText)).toMatch(/^Not saved: dorivevu-vor-izazoduva\.png came out at \d+ KB, over the limit of 1 KB$/);
+  expect(downloads).toBe(0);
+});
+
+test('Ctrl+Shift+J exports JPG as the button does', async ({ page }) => {
+  await openEditor(page);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+Shift+J')]);
+  expect(download.suggestedFilename()).toBe('dorivevu-vor-izazoduva.jpg');
 });

@@ -30,8 +30,8 @@ export const FAULTS = [
   },
   {
     name: 'text drawn 8 % of its size lower',
-    edits: [['web/src/render/text.js', 'ctx.fillText(line.text, layout.baseX, line.baseline === null ? line.y : line.baseline);',
-      'ctx.fillText(line.text, layout.baseX, (line.baseline === null ? line.y : line.baseline) + 0.08 * layer.fontSize);']],
+    edits: [['web/src/render/textstyle.js', 'ctx.fillText(line.text, layout.baseX, placeLine(ctx, line));',
+      'ctx.fillText(line.text, layout.baseX, placeLine(ctx, line) + 0.08 * layer.fontSize);']],
     build: 'web', suite: [...PLAYWRIGHT, 'tests/e2e/compositor.spec.js', '-g', 'passes and text'],
   },
   {

@@ -20,6 +20,8 @@ test('key presses map to their commands', () => {
     [key('ArrowRight', { shiftKey: true }), { name: 'nudge', dx: 10, dy: 0 }],
     [key('d', ctrl), { name: 'duplicate' }],
     [key('E', { ctrlKey: true, shiftKey: true }), { name: 'exportWebp' }],
+    [key('J', { ctrlKey: true, shiftKey: true }), { name: 'exportJpeg' }],
+    [key('j', { ctrlKey: true }), null],
     [key('e', ctrl), { name: 'exportPng' }],
     [key('s', ctrl), { name: 'save' }],
     [key('o', ctrl), { name: 'open' }],

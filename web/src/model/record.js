@@ -10,12 +10,12 @@
 // name such as "constructor" or "__proto__" never reaches a built-in.
 import { readWholeNumber } from './numbers.js';
 import { DEFAULT_FIELDS } from './document.js';
+import { COLOUR_TEXT, isColourText } from './colour.js';
+import { STYLE_FIELDS, readStyleField } from './textstyle.js';
 
 export const KINDS = Object.freeze(['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line']);
 
-// "#" and exactly six hex digits, as typed: no trimming, no short form.
-export const COLOUR_TEXT = /^#[0-9A-Fa-f]{6}$/;
-export const isColourText = (value) => typeof value === 'string' && COLOUR_TEXT.test(value);
+export { COLOUR_TEXT, isColourText };
 
 // What the cards and the add controls show where a stored value cannot be read.
 const NEW_TEXT = { text: '', fontFamily: "'Oswald', sans-serif", fontSize: 20, textColor: '#000000' };
@@ -104,6 +104,10 @@ function readTextLayer(raw) {
   for (const flag of ['isBold', 'isItalic', 'isUnderline', 'visible']) layer[flag] = Boolean(raw[flag]);
   layer.posX = numberOf(raw.posX, 0);
   layer.posY = numberOf(raw.posY, 0);
+  // The text styles are optional: absent stays absent (off), present ones read by their own rules.
+  for (const key of Object.keys(STYLE_FIELDS)) {
+    if (own(raw, key)) layer[key] = readStyleField(key, raw[key], numberOf);
+  }
   if (own(raw, 'bounds')) {
     const bounds = boundsOf(raw.bounds);
     if (bounds) layer.bounds = bounds;

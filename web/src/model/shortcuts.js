@@ -28,7 +28,7 @@ export function shortcutOf(press) {
     if (key === '/' || press.code === 'Slash') return shift ? null : { name: 'help' };
     const letter = letterOf(press);
     if (letter === 'z') return { name: shift ? 'redo' : 'undo' };
-    if (shift) return letter === 'e' ? { name: 'exportWebp' } : null;
+    if (shift) return { e: { name: 'exportWebp' }, j: { name: 'exportJpeg' } }[letter] ?? null;
     return {
       y: { name: 'redo' }, d: { name: 'duplicate' }, e: { name: 'exportPng' },
       s: { name: 'save' }, o: { name: 'open' },
@@ -56,6 +56,7 @@ export const SHORTCUT_LIST = [
   ['Ctrl+D', 'Duplicate the selected layer'],
   ['Ctrl+Shift+E', 'Export WebP'],
   ['Ctrl+E', 'Export PNG'],
+  ['Ctrl+Shift+J', 'Export JPG'],
   ['Ctrl+S', 'Save the project as a .zanfora file in Downloads'],
   ['Ctrl+O', 'Open a .zanfora project file (or drop one on the window)'],
   ['F1 / Ctrl+/', 'Show or hide this list'],

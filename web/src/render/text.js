@@ -1,6 +1,8 @@
 // Layout and drawing of text layers on the preview's 2D context. The layout is pure so that the
 // figures (slots, underline, bounds) can be checked without a canvas.
 import { TYPO_METRICS } from './font_metrics.js';
+import { textStyleOf, styledBounds } from '../model/textstyle.js';
+import { drawStyledText, fillLines } from './textstyle.js';
 
 // The most characters of one layer's text that are laid out and drawn. Longer texts stay whole in
 // the layer (the record and the card keep them); only their first part reaches the preview, which
@@ -85,31 +87,20 @@ export function textGuideBox(bounds) {
 
 // Draws one visible layer and stores its `bounds` on the record. `onFont(font, text)` hears which
 // face the layer asked for; `drawGuide(box, color)` is called when this layer is being dragged.
+// A layer without styles takes the plain path: its letters and underlines, nothing else.
 export function drawTextLayer(ctx, layer, width, height, { onFont, guide } = {}) {
   ctx.save();
   const font = fontString(layer);
   ctx.font = font;
-  ctx.fillStyle = layer.textColor;
   ctx.textAlign = 'center';
   const layout = layoutText(layer, width, height);
   if (onFont) onFont(font, laidOutText(layer));
-  let maxLineWidth = 0;
-  for (const line of layout.lines) {
-    ctx.textBaseline = line.baseline === null ? 'middle' : 'alphabetic';
-    ctx.fillText(line.text, layout.baseX, line.baseline === null ? line.y : line.baseline);
-    const lineWidth = ctx.measureText(line.text).width;
-    if (lineWidth > maxLineWidth) maxLineWidth = lineWidth;
-    if (layer.isUnderline) {
-      const y = line.y + layout.underlineOffset;
-      ctx.beginPath();
-      ctx.strokeStyle = layer.textColor;
-      ctx.lineWidth = layout.underlineWidth;
-      ctx.moveTo(layout.baseX - lineWidth / 2, y);
-      ctx.lineTo(layout.baseX + lineWidth / 2, y);
-      ctx.stroke();
-    }
-  }
-  layer.bounds = boundsOf(layout, maxLineWidth);
+  const widths = layout.lines.map((line) => ctx.measureText(line.text).width);
+  const box = boundsOf(layout, widths.reduce((widest, w) => (w > widest ? w : widest), 0));
+  const style = textStyleOf(layer);
+  if (style) drawStyledText(ctx, layer, layout, widths, box, style);
+  else fillLines(ctx, layer, layout, widths, layer.textColor);
+  layer.bounds = styledBounds(box, style);
   if (guide) guide(textGuideBox(layer.bounds), layer.textColor);
   ctx.restore();
 }

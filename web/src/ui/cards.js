@@ -4,6 +4,7 @@ import { state } from '../state.js';
 import { readWholeNumber } from '../model/numbers.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { laidOutText } from '../render/text.js';
+import { readStyleField, switchedOn, fieldsOfStyle, textStyleOf } from '../model/textstyle.js';
 import { el } from './dom.js';
 
 // The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
@@ -232,7 +233,69 @@ function textSkeleton(selected, visible) {
   card.append(append(
     make('div', 'flex items-center justify-between mt-0.5 pt-1 border-t border-slate-200 dark:border-slate-700/60 font-mono text-[10px]'),
     ticks, append(make('div', 'flex items-center gap-1.5 opacity-60'), ...positionFields('layer', 'w-7', 'focus:border-blue-500'))));
+  card.append(styleRow());
   return card;
+}
+
+// The STYLE row, under the card's other fields: outline colour and width (0 = none), then shadow and
+// plate, each a tick with its colour. The colour fields are built as the card's own colour field.
+const STYLE_TICKS = [['layer-shadow-check', 'layer-shadow-color', 'shadow', 'shadowColor', 'SH', 'Shadow'],
+  ['layer-plate-check', 'layer-plate-color', 'plate', 'plateColor', 'PL', 'Plate']];
+
+function styleColour(className, title) {
+  return make('input', `${className} w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color', title });
+}
+
+function styleRow() {
+  const width = numberField(`layer-stroke-width w-8 ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`);
+  width.title = 'Outline width (0 = none)';
+  width.min = '0';
+  const outline = append(make('span', 'flex items-center gap-0.5'), styleColour('layer-stroke-color', 'Outline colour'), width);
+  const ticks = STYLE_TICKS.map(([check, colour, , , letter, title]) => append(make('span', 'flex items-center gap-0.5'),
+    tick(check, letter, 'accent-blue-500'), styleColour(colour, `${title} colour`)));
+  ticks.forEach((span, i) => { span.title = STYLE_TICKS[i][5]; });
+  return append(make('div', 'layer-style-row flex items-center gap-2 font-mono text-[10px]'),
+    make('span', 'opacity-60', { textContent: 'STYLE' }), outline, ...ticks);
+}
+
+// A style switched on takes the layer's own values and the defaults for the rest; switched off, its
+// fields go, so the layer is again as one that never had it. A colour chosen for a style that is
+// off switches it on: the choice is seen at once.
+function setStyle(layer, name, on, colourField, colour) {
+  if (on) Object.assign(layer, switchedOn(layer, name), { [colourField]: colour });
+  else for (const key of fieldsOfStyle(name)) delete layer[key];
+}
+
+function bindStyleRow(card, layer) {
+  const style = textStyleOf(layer);
+  const strokeColour = part(card, 'layer-stroke-color');
+  const width = showNumber(part(card, 'layer-stroke-width'), style?.outline?.width ?? 0);
+  strokeColour.value = layer.strokeColor ?? '#000000';
+  strokeColour.addEventListener('change', () => {
+    setStyle(layer, 'outline', true, 'strokeColor', strokeColour.value);
+    showNumber(width, layer.strokeWidth);
+    drawThumbnail();
+    saveHistory();
+  });
+  width.addEventListener('input', () => {
+    layer.strokeWidth = readStyleField('strokeWidth', width.value, readWholeNumber);
+    drawThumbnail();
+  });
+  width.addEventListener('change', () => saveHistory());
+  for (const [check, colourClass, name, colourField] of STYLE_TICKS) {
+    const box = part(card, check);
+    const colour = part(card, colourClass);
+    box.checked = Boolean(style?.[name]);
+    colour.value = layer[colourField] ?? '#000000';
+    const apply = (on) => {
+      setStyle(layer, name, on, colourField, colour.value);
+      box.checked = on;
+      drawThumbnail();
+      saveHistory();
+    };
+    box.addEventListener('change', () => apply(box.checked));
+    colour.addEventListener('change', () => apply(true));
+  }
 }
 
 function textCard(layer, position) {
@@ -268,6 +331,7 @@ function textCard(layer, position) {
     box.addEventListener('change', () => commitValue(layer, field, box.checked));
   }
   bindPosition(card, 'layer', layer);
+  bindStyleRow(card, layer);
   return card;
 }
 

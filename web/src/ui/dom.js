@@ -4,7 +4,7 @@
 export const CONTROL_IDS = [
   'presetSelect', 'sizePresetSelect', 'canvasWidth', 'canvasHeight', 'bgColor', 'bgColorText',
   'gridDivX', 'gridDivY', 'undoBtn', 'redoBtn', 'addLayerBtn', 'layerList', 'addShapeSelect',
-  'shapeList', 'fileName', 'downloadWebP', 'downloadPNG', 'resetBtn', 'canvasContainer',
+  'shapeList', 'fileName', 'downloadWebP', 'downloadPNG', 'downloadJPG', 'exportLimit', 'exportLimitKB', 'resetBtn', 'canvasContainer',
   'thumbnailCanvas', 'threeCanvas',
 ];
 

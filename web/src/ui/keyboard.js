@@ -60,6 +60,7 @@ const COMMANDS = {
   duplicate: duplicateLayerAction,
   exportWebp: () => el('downloadWebP').click(),
   exportPng: () => el('downloadPNG').click(),
+  exportJpeg: () => el('downloadJPG').click(),
   save: saveProjectFile,
   open: chooseProjectFile,
   help: toggleHelp,

@@ -11,13 +11,15 @@ const STYLE = [
 let shown = null;
 let timer = 0;
 
-export function showNotice(text) {
+// `above`: the notice stands higher, over the host's download notice, which tells where the same
+// file went at the same moment.
+export function showNotice(text, { above = false } = {}) {
   if (!shown) {
     shown = document.createElement('div');
     shown.id = 'pageNotice';
     shown.setAttribute('role', 'status');
-    shown.style.cssText = STYLE;
   }
+  shown.style.cssText = above ? STYLE.replace('bottom:16px', 'bottom:64px') : STYLE;
   shown.textContent = text;
   document.body.append(shown);
   clearTimeout(timer);
