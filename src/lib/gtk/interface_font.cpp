@@ -66,8 +66,8 @@ Failure add_interface_font(const std::string& cache_dir) {
         if (Failure failed = write_face(path, *packed)) return failed;
         remove_other_faces(dir, name);
     }
-    // An application font sorts after the families the configuration names for the pattern asked
-    // for, and after the system's fonts where it ties with them, so it only fills what they lack.
+    // An application font sorts after the families the system's configuration prefers for the
+    // pattern asked for (its Japanese fonts among them), so it fills only what they lack.
     if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(path.c_str())))
         return "fontconfig cannot read " + path;
     return std::nullopt;
