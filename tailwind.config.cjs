@@ -5,9 +5,12 @@ module.exports = {
   darkMode: 'media',
   theme: {
     extend: {
+      // Both stacks end with the page's own Japanese face, so that the interface's Japanese texts have
+      // glyphs where the system has no Japanese font; the system's own fonts come first.
       fontFamily: {
-        sans: ['-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto', 'sans-serif'],
-        mono: ['ui-monospace', 'SFMono-Regular', 'Menlo', 'Monaco', 'Consolas', '"Liberation Mono"', '"Courier New"', 'monospace'],
+        sans: ['-apple-system', 'BlinkMacSystemFont', '"Segoe UI"', 'Roboto', 'sans-serif', '"Noto Sans JP"'],
+        mono: ['ui-monospace', 'SFMono-Regular', 'Menlo', 'Monaco', 'Consolas', '"Liberation Mono"', '"Courier New"', 'monospace',
+          '"Noto Sans JP"'],
       },
     },
   },

@@ -39,6 +39,14 @@ export const FAMILIES = [
     { style: 'normal', weight: 700, css: 'wght.css' }] },
 ];
 
+// The program's own dialogs and menu lists are drawn by the toolkit, which needs a whole TrueType
+// face (its shaper cannot read WOFF2): the regular weight of the same Noto Sans JP, which the host
+// registers with the system's font configuration. Its key in the packed files is fixed; the host
+// names it too.
+export const HOST_FACE = {
+  pkg: '@expo-google-fonts/noto-sans-jp', path: '400Regular/NotoSansJP_400Regular.ttf', file: 'NotoSansJP-Regular.ttf',
+};
+
 // Parses the @font-face blocks of one package stylesheet into
 // `{comment, style, unicodeRange, woff2}` records; `woff2` is the file name
 // of the block's WOFF2 source (the .woff fallbacks are never used).
@@ -89,7 +97,7 @@ export function planFonts(nodeModules = NODE_MODULES) {
 // whether an output folder's fonts are still current.
 export function fontStamp(nodeModules = NODE_MODULES) {
   const hash = createHash('sha256');
-  for (const { pkg } of FAMILIES) hash.update(`${pkg}@${packageVersion(pkg, nodeModules)}\n`);
+  for (const { pkg } of [...FAMILIES, HOST_FACE]) hash.update(`${pkg}@${packageVersion(pkg, nodeModules)}\n`);
   hash.update(readFileSync(fileURLToPath(import.meta.url)));
   return hash.digest('hex').slice(0, 16);
 }
@@ -110,10 +118,11 @@ function isCurrent(cssPath, fontsDir, stamp) {
   if (!existsSync(cssPath)) return false;
   const css = readFileSync(cssPath, 'utf8');
   if (!css.startsWith(stampLine(stamp))) return false;
-  return [...css.matchAll(/url\("\.\.\/fonts\/([^"]+)"\)/g)].every((m) => existsSync(join(fontsDir, m[1])));
+  return existsSync(join(fontsDir, HOST_FACE.file)) &&
+    [...css.matchAll(/url\("\.\.\/fonts\/([^"]+)"\)/g)].every((m) => existsSync(join(fontsDir, m[1])));
 }
 
-// Writes OUT/assets/css/fonts.css and OUT/assets/fonts/*.woff2. Returns
+// Writes OUT/assets/css/fonts.css, OUT/assets/fonts/*.woff2 and the host's face. Returns
 // `{skipped, rules, files}`; skips all work when OUT already holds this set.
 export function writeFonts(outDir, { nodeModules = NODE_MODULES, force = false } = {}) {
   const cssPath = join(outDir, 'assets', 'css', 'fonts.css');
@@ -128,6 +137,7 @@ export function writeFonts(outDir, { nodeModules = NODE_MODULES, force = false }
     if (known && known !== r.source) throw new Error(`two fonts share the file name ${r.file}`);
     sources.set(r.file, r.source);
   }
+  sources.set(HOST_FACE.file, join(nodeModules, HOST_FACE.pkg, HOST_FACE.path));
   rmSync(cssPath, { force: true });
   mkdirSync(dirname(cssPath), { recursive: true });
   mkdirSync(fontsDir, { recursive: true });

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { existsSync, mkdtempSync, readFileSync, rmSync, unlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { parseFaceBlocks, writeFonts } from '../fonts.mjs';
+import { HOST_FACE, parseFaceBlocks, writeFonts } from '../fonts.mjs';
 
 // family -> [faces "style weight", rules, distinct files]. Variable families share
 // one file per subset across weights. M PLUS 1p counts its hebrew subset (2 rules).
@@ -83,8 +83,17 @@ test('every named file exists as a WOFF2 font', () => {
   }
 });
 
+test('the host\'s face is a whole TrueType font, beside the page\'s faces', () => {
+  const bytes = readFileSync(join(out, 'assets/fonts', HOST_FACE.file));
+  assert.deepEqual([...bytes.subarray(0, 4)], [0, 1, 0, 0]);
+  assert.doesNotMatch(css, new RegExp(HOST_FACE.file.replace('.', '\\.')));
+});
+
 test('a second run skips work; a missing file makes it regenerate', () => {
   assert.equal(writeFonts(out).skipped, true);
+  unlinkSync(join(out, 'assets/fonts', HOST_FACE.file));
+  assert.equal(writeFonts(out).skipped, false);
+  assert.ok(existsSync(join(out, 'assets/fonts', HOST_FACE.file)));
   const victim = join(out, 'assets/fonts/oswald-latin-wght-normal.woff2');
   unlinkSync(victim);
   assert.equal(writeFonts(out).skipped, false);

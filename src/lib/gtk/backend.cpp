@@ -13,6 +13,7 @@
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
+#include "gtk/interface_font.hpp"
 #include "gtk/notice.hpp"
 #include "gtk/recovery.hpp"
 #include "gtk/opener.hpp"
@@ -103,6 +104,9 @@ public:
         Owned<GdkPixbuf> icon = decode_icon(context.window_icon_png, failure);
         if (!icon) return failure;
         const ProfileDirs& profile = profile_;
+        // Not fatal: without it only Japanese texts of the dialogs and menu lists lack glyphs.
+        if (Failure no_font = add_interface_font(profile.cache))
+            g_printerr("zanfora: the dialogs go without the packed Japanese face: %s\n", no_font->c_str());
 
         auto data_manager = adopt(webkit_website_data_manager_new("base-data-directory", profile.data.c_str(),
                                                                   "base-cache-directory", profile.cache.c_str(),
