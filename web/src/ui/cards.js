@@ -275,13 +275,13 @@ function bindStyleRow(card, layer) {
     setStyle(layer, 'outline', true, 'strokeColor', strokeColour.value);
     showNumber(width, layer.strokeWidth);
     drawThumbnail();
-    saveHistory();
+    actions.saveHistory();
   });
   width.addEventListener('input', () => {
     layer.strokeWidth = readStyleField('strokeWidth', width.value, readWholeNumber);
     drawThumbnail();
   });
-  width.addEventListener('change', () => saveHistory());
+  width.addEventListener('change', () => actions.saveHistory());
   for (const [check, colourClass, name, colourField] of STYLE_TICKS) {
     const box = part(card, check);
     const colour = part(card, colourClass);
@@ -291,7 +291,7 @@ function bindStyleRow(card, layer) {
       setStyle(layer, name, on, colourField, colour.value);
       box.checked = on;
       drawThumbnail();
-      saveHistory();
+      actions.saveHistory();
     };
     box.addEventListener('change', () => apply(box.checked));
     colour.addEventListener('change', () => apply(true));
