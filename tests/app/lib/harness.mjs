@@ -249,6 +249,32 @@ export async function startFileManager(address, log) {
   };
 }
 
+// The stand-in drag source (build/zanfora-test-drag-source) on `display`: a small window at `at`
+// offering `text/uri-list` for `files`. `from` is the point to press on; `said(pattern)` waits for a
+// line it printed (e.g. /action copy/ once the window under the pointer takes the drop) after the
+// lines already waited for.
+export async function startDragSource(display, files, at = [1700, 950]) {
+  const child = spawn(join(buildDir(), 'zanfora-test-drag-source'), [...at.map(String), ...files], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, DISPLAY: display }, detached: true,
+  });
+  const lines = [];
+  let rest = '';
+  child.stdout.on('data', (d) => {
+    const parts = (rest + d).split('\n');
+    rest = parts.pop();
+    lines.push(...parts);
+  });
+  let seen = 0;
+  const said = (pattern, what = String(pattern)) => waitFor(() => {
+    const at = lines.findIndex((line, i) => i >= seen && pattern.test(line));
+    if (at < 0) return null;
+    seen = at + 1;
+    return lines[at];
+  }, `the drag source to say ${what}`, 15000);
+  const [, x, y] = /ready (\d+) (\d+)/.exec(await said(/^ready /, 'ready'));
+  return { from: [Number(x), Number(y)], said, stop: () => stopGroup(child) };
+}
+
 // `env`: variables the driver and the program get on top of the throwaway home's; a function of
 // the home when they name places in it.
 export async function startHost({ env = {} } = {}) {
