@@ -92,8 +92,11 @@ async function stopGroup(child) {
   }
 }
 
-export async function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+export const DEFAULT_SCREEN = '1920x1080';
+
+// `screen`: the screen's size, WIDTHxHEIGHT.
+export async function startDisplay({ screen = DEFAULT_SCREEN } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
     detached: true,
   });
@@ -276,15 +279,15 @@ export async function startDragSource(display, files, at = [1700, 950]) {
 }
 
 // `env`: variables the driver and the program get on top of the throwaway home's; a function of
-// the home when they name places in it.
-export async function startHost({ env = {} } = {}) {
+// the home when they name places in it. `screen`: the display's size (startDisplay).
+export async function startHost({ env = {}, screen } = {}) {
   const home = makeHome();
   Object.assign(home.env, typeof env === 'function' ? env(home) : env);
   let display;
   let driver;
   const runs = new Set();
   try {
-    display = await startDisplay();
+    display = await startDisplay({ screen });
     driver = await startDriver(display.display, home);
   } catch (error) {
     await driver?.stop();
@@ -328,10 +331,11 @@ export function useHost(before, after, options) {
 
 // The GUI build run as a user starts it, with no driver, in its own display and throwaway HOME, for
 // the tests of one file: `const program = useProgram(before, after)` gives `{display, home, app}`.
-export function useProgram(before, after) {
+// `screen`: the display's size (startDisplay).
+export function useProgram(before, after, { screen } = {}) {
   const holder = {};
   before(async () => {
-    holder.display = await startDisplay();
+    holder.display = await startDisplay({ screen });
     holder.home = makeHome();
     const env = { ...process.env, ...holder.home.env, DISPLAY: holder.display.display };
     delete env.WAYLAND_DISPLAY;
