@@ -15,13 +15,7 @@ const program = useProgram(before, after, { screen: `${SCREEN.width}x${SCREEN.he
 
 test('the file chooser fits a 1280 x 800 screen', async (t) => {
   const x = x11(program.display.display);
-  const main = await waitFor(() => {
-    try {
-      return x.xdotool('search', '--onlyvisible', '--name', '^Zanfora$').split('\n')[0] || null;
-    } catch {
-      return null;
-    }
-  }, 'the main window', 60000);
+  const main = await x.window('^Zanfora$', 'the main window', 60000);
   const chooserOf = chooserIn(program.display.display, x);
   // Ctrl+O acts once the page has started, as Ctrl+S does: its project file shows when.
   await waitFor(() => {

@@ -25,13 +25,7 @@ const readRecord = (path) => {
 test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes it back unchanged', async () => {
   const x = x11(program.display.display);
   // Start-up may be slow on a loaded machine: the window gets longer than the other waits.
-  const main = await waitFor(() => {
-    try {
-      return x.xdotool('search', '--onlyvisible', '--name', '^Zanfora$').split('\n')[0] || null;
-    } catch {
-      return null;
-    }
-  }, 'the main window', 60000);
+  const main = await x.window('^Zanfora$', 'the main window', 60000);
   const chooserOf = chooserIn(program.display.display, x);
   const { press } = chooserOf;
 
