@@ -7,33 +7,11 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
+import { chooserIn } from './lib/chooser.mjs';
 import { useProgram, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
 
 const program = useProgram(before, after);
-
-// Visible windows that were not there before, larger than a menu's helper window.
-function newWindows(before) {
-  let tree;
-  try {
-    tree = execFileSync('xwininfo', ['-root', '-children'], { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } });
-  } catch {
-    return [];
-  }
-  return [...tree.matchAll(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]/gm)]
-    .filter(([, id, w, h]) => !before.has(id) && Number(w) > 200 && Number(h) > 100)
-    .map(([, id]) => id)
-    .filter((id) => {
-      try {
-        return /IsViewable/.test(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } }));
-      } catch {
-        return false;
-      }
-    });
-}
-
-const allWindows = () => new Set(execFileSync('xwininfo', ['-root', '-children'],
-  { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } }).match(/0x[0-9a-f]+/g));
 
 const readRecord = (path) => {
   if (!existsSync(path)) return null;
@@ -44,49 +22,12 @@ const readRecord = (path) => {
   }
 };
 
-const pressIn = (x) => (id, ...keys) => {
-  x.xdotool('windowfocus', '--sync', id);
-  x.xdotool('key', '--clearmodifiers', ...keys);
-};
-
-// Ctrl+O in the main window: the chooser window that appears.
-async function openChooser(x, main) {
-  const before = allWindows();
-  pressIn(x)(main, 'ctrl+o');
-  const [chooser] = await waitFor(() => {
-    const found = newWindows(before);
-    return found.length ? found : null;
-  }, 'the file chooser');
-  return chooser;
-}
-
-// Types `path` into the chooser's location entry and presses Return until the chooser is gone (the
-// entry may first take Return for its completion).
-async function chooseIn(x, chooser, path) {
-  const press = pressIn(x);
-  press(chooser, 'ctrl+l');
-  x.xdotool('type', '--delay', '5', path);
-  await waitFor(() => {
-    try {
-      press(chooser, 'Return');
-      return false;
-    } catch {
-      return true;  // the chooser has closed
-    }
-  }, 'the chooser to take the file', 15000, 700);
-}
-
 test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes it back unchanged', async () => {
   const x = x11(program.display.display);
   // Start-up may be slow on a loaded machine: the window gets longer than the other waits.
-  const main = await waitFor(() => {
-    try {
-      return x.xdotool('search', '--onlyvisible', '--name', '^Zanfora$').split('\n')[0] || null;
-    } catch {
-      return null;
-    }
-  }, 'the main window', 60000);
-  const press = pressIn(x);
+  const main = await x.window('^Zanfora$', 'the main window', 60000);
+  const chooserOf = chooserIn(program.display.display, x);
+  const { press } = chooserOf;
 
   // Until the page has started, Ctrl+S does nothing; once it has, the project file appears.
   const first = join(program.home.downloads, 'dorivevu-vor-izazoduva.zanfora');
@@ -101,14 +42,14 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
   const path = join(program.home.root, 'from-disk.zanfora');
   writeFileSync(path, JSON.stringify(opened));
 
-  const chooser = await openChooser(x, main);
+  const chooser = await chooserOf.open(main);
   // The program's own chooser: under the product name, over the window (its first file kind, the
   // project files, is what it shows).
   const prop = (name) => execFileSync('xprop', ['-id', chooser, '-notype', name],
     { encoding: 'utf8', env: { ...process.env, DISPLAY: program.display.display } });
   assert.match(prop('_NET_WM_NAME'), /= "Zanfora Desktop"$/m);
   assert.match(prop('WM_TRANSIENT_FOR'), new RegExp(`# 0x${Number(main).toString(16)}$`, 'm'));
-  await chooseIn(x, chooser, path);
+  await chooserOf.choose(chooser, path);
   const question = await x.window('^Zanfora Desktop$', 'the question before opening');
   press(question, 'Return');  // OK is the default for opening
   await x.windowGone(question);
@@ -125,12 +66,13 @@ test('Ctrl+O opens a real .zanfora file through the file chooser; Ctrl+S writes 
 
 test('the file chooser starts in Downloads, where Ctrl+S puts project files', async () => {
   const x = x11(program.display.display);
-  const press = pressIn(x);
+  const chooserOf = chooserIn(program.display.display, x);
+  const { press } = chooserOf;
   const main = await x.window('^Zanfora$');
-  const chooser = await openChooser(x, main);
+  const chooser = await chooserOf.open(main);
   // A bare name is taken from the folder the chooser shows: the file the first Ctrl+S wrote, which
   // is only in Downloads. Its question shows that it was found; Cancel leaves the project as it is.
-  await chooseIn(x, chooser, 'dorivevu-vor-izazoduva.zanfora');
+  await chooserOf.choose(chooser, 'dorivevu-vor-izazoduva.zanfora');
   const question = await x.window('^Zanfora Desktop$', 'the question before opening');
   press(question, 'Escape');
   await x.windowGone(question);

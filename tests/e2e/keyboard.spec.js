@@ -133,6 +133,73 @@ test('a dropped project file opens after the question; Cancel keeps the project'
   expect((await projectOf(page)).layers).toHaveLength(1);
 });
 
+test('every file of one drop is taken in the order dropped', async ({ page }) => {
+  await openEditor(page);
+  const record = JSON.parse(await page.evaluate(() => localStorage.getItem('zanforaState')));
+  const named = (fileName) => JSON.stringify({ ...record, fileName, layers: [record.layers[0]] });
+  const questions = [];
+  page.on('dialog', (dialog) => {
+    questions.push(dialog.message());
+    if (questions.length === 1) dialog.dismiss(); else dialog.accept();
+  });
+  await page.evaluate(([first, last]) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([first], 'first.zanfora'));
+    transfer.items.add(new File(['not a record'], 'notes.txt'));
+    transfer.items.add(new File([last], 'last.zanfora'));
+    const target = document.getElementById('controlPanel');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+  }, [named('first'), named('last')]);
+  // The first is asked about first and kept out; the last opens.
+  await expect.poll(() => page.evaluate(() => window.zanfora.readFields().fileName)).toBe('last');
+  expect(questions).toHaveLength(2);
+  await expect(page.locator('#pageNotice')).toHaveText(/notes\.txt is not a project file/);
+});
+
+// What the desktop program's host sends for a drop from another program (the files' bytes as Base64,
+// or why a file was not read), in the order dropped.
+const hostDrop = (page, files) => page.evaluate((list) => {
+  const base64 = (text) => btoa(String.fromCharCode(...new TextEncoder().encode(text)));
+  window.dispatchEvent(new CustomEvent('hostdrop', {
+    detail: { files: list.map(({ text, ...file }) => ({ ...file, data: text === undefined ? null : base64(text) })) },
+  }));
+}, files);
+
+test('a project in the host\'s drop opens after the question, with its bytes as they were', async ({ page }) => {
+  await openEditor(page);
+  const record = JSON.parse(await page.evaluate(() => localStorage.getItem('zanforaState')));
+  const text = JSON.stringify({ ...record, fileName: 'ポスター 1', layers: [{ ...record.layers[0], text: 'ドロップ' }] });
+  const questions = [];
+  page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+  await hostDrop(page, [{ name: 'ポスター 1.zanfora', size: text.length, text, error: null }]);
+  await expect.poll(() => page.evaluate(() => window.zanfora.readFields().fileName)).toBe('ポスター 1');
+  expect(await page.evaluate(() => window.zanfora.state.layers.map((layer) => layer.text))).toEqual(['ドロップ']);
+  expect(questions).toEqual(['プロジェクトファイルを開きますか？現在の編集内容は上書きされます。']);
+});
+
+const UNREAD_FILES = [
+  ['a folder', { name: 'pictures', size: 4096, error: 'it is a folder' }, 'Not opened: pictures cannot be read (it is a folder).'],
+  ['a file too large to read', { name: 'huge.png', size: 70 * 1024 * 1024, error: 'it is larger than 64 MB' },
+    'Not opened: huge.png is larger than 32 MB, so it is no project file.'],
+  ['an address that is no file here', { name: 'https://example.com/a.zanfora', size: 0, error: 'it is not a file on this computer' },
+    'Not opened: https://example.com/a.zanfora cannot be read (it is not a file on this computer).'],
+];
+
+for (const [what, file, notice] of UNREAD_FILES) {
+  test(`${what} in the host's drop changes nothing and the notice says why`, async ({ page }) => {
+    await openEditor(page);
+    const before = await projectOf(page);
+    const questions = [];
+    page.on('dialog', (dialog) => { questions.push(dialog.message()); dialog.accept(); });
+    await hostDrop(page, [file]);
+    await expect(page.locator('#pageNotice')).toHaveText(notice);
+    expect(questions).toEqual([]);
+    expect(await projectOf(page)).toEqual(before);
+  });
+}
+
 const BAD_FILES = [
   ['not JSON', 'picture.zanfora', '\u0089PNG not a record', /is not a project file \(its content is not JSON\)/],
   ['JSON that is no record', 'list.zanfora', '[1, 2, 3]', /is not a project file \(it holds no saved project\)/],

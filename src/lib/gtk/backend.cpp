@@ -11,6 +11,7 @@
 #include "gtk/dialogs.hpp"
 #include "gtk/file_chooser.hpp"
 #include "gtk/downloads.hpp"
+#include "gtk/drop.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
 #include "gtk/interface_font.hpp"
@@ -148,6 +149,7 @@ public:
         keep_editing_menu_only(view_);
         refuse_browser_input(window, view_);
         choose_files_with_own_dialog(view_);
+        take_file_drops(view_);
         // The automation build may leave questions to the web view, whose dialogs the driver's alert
         // commands answer (they cannot see the program's own).
         if (!(kAutomation && g_getenv("ZANFORA_DRIVER_DIALOGS"))) ask_with_own_dialogs(view_, window);

@@ -19,6 +19,29 @@ struct OpenChoice {
     Owned<GtkFileChooserNative> chooser;
 };
 
+// The share of the monitor's work area the chooser may take at most.
+constexpr double kMostOfWorkArea = 0.9;
+
+// GTK sizes its chooser from the font (1096 x 822 with the default one), never from the screen:
+// on a screen 800 px high its buttons would be out of reach. Without a portal the native chooser
+// is a GtkFileChooserDialog to which it hands its calls (its "gtk-file-chooser-delegate"); a size
+// limit given to it before it is shown also places it, centred on the window, within the screen.
+void fit_work_area(GtkFileChooserNative* native, GtkWindow* parent) {
+    auto* dialog = static_cast<GObject*>(g_object_get_data(G_OBJECT(native), "gtk-file-chooser-delegate"));
+    if (!dialog || !GTK_IS_WINDOW(dialog)) return;  // a portal's chooser: the desktop sizes it
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* over = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    GdkMonitor* monitor = over ? gdk_display_get_monitor_at_window(display, over) : gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    GdkGeometry limit{};
+    limit.max_width = static_cast<int>(area.width * kMostOfWorkArea);
+    limit.max_height = static_cast<int>(area.height * kMostOfWorkArea);
+    gtk_window_set_geometry_hints(GTK_WINDOW(dialog), nullptr, &limit, GDK_HINT_MAX_SIZE);
+}
+
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<OpenChoice> choice(static_cast<OpenChoice*>(data));
     if (response != GTK_RESPONSE_ACCEPT) {
@@ -35,12 +58,13 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer) {
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    GtkWindow* parent = GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
     auto* choice = new OpenChoice{
         retain(request),
-        adopt(gtk_file_chooser_native_new(std::string(identity::product_name).c_str(),
-                                          GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+        adopt(gtk_file_chooser_native_new(std::string(identity::product_name).c_str(), parent,
                                           GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr)),
     };
+    fit_work_area(choice->chooser.get(), parent);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(choice->chooser.get());
     gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
     for (const FileKind& kind : file_chooser_kinds()) {

@@ -92,8 +92,11 @@ async function stopGroup(child) {
   }
 }
 
-export async function startDisplay() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'], {
+export const DEFAULT_SCREEN = '1920x1080';
+
+// `screen`: the screen's size, WIDTHxHEIGHT.
+export async function startDisplay({ screen = DEFAULT_SCREEN } = {}) {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen}x24`, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
     detached: true,
   });
@@ -249,16 +252,42 @@ export async function startFileManager(address, log) {
   };
 }
 
+// The stand-in drag source (build/zanfora-test-drag-source) on `display`: a small window at `at`
+// offering `text/uri-list` for `files`. `from` is the point to press on; `said(pattern)` waits for a
+// line it printed (e.g. /action copy/ once the window under the pointer takes the drop) after the
+// lines already waited for.
+export async function startDragSource(display, files, at = [1700, 950]) {
+  const child = spawn(join(buildDir(), 'zanfora-test-drag-source'), [...at.map(String), ...files], {
+    stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, DISPLAY: display }, detached: true,
+  });
+  const lines = [];
+  let rest = '';
+  child.stdout.on('data', (d) => {
+    const parts = (rest + d).split('\n');
+    rest = parts.pop();
+    lines.push(...parts);
+  });
+  let seen = 0;
+  const said = (pattern, what = String(pattern)) => waitFor(() => {
+    const at = lines.findIndex((line, i) => i >= seen && pattern.test(line));
+    if (at < 0) return null;
+    seen = at + 1;
+    return lines[at];
+  }, `the drag source to say ${what}`, 15000);
+  const [, x, y] = /ready (\d+) (\d+)/.exec(await said(/^ready /, 'ready'));
+  return { from: [Number(x), Number(y)], said, stop: () => stopGroup(child) };
+}
+
 // `env`: variables the driver and the program get on top of the throwaway home's; a function of
-// the home when they name places in it.
-export async function startHost({ env = {} } = {}) {
+// the home when they name places in it. `screen`: the display's size (startDisplay).
+export async function startHost({ env = {}, screen } = {}) {
   const home = makeHome();
   Object.assign(home.env, typeof env === 'function' ? env(home) : env);
   let display;
   let driver;
   const runs = new Set();
   try {
-    display = await startDisplay();
+    display = await startDisplay({ screen });
     driver = await startDriver(display.display, home);
   } catch (error) {
     await driver?.stop();
@@ -302,10 +331,11 @@ export function useHost(before, after, options) {
 
 // The GUI build run as a user starts it, with no driver, in its own display and throwaway HOME, for
 // the tests of one file: `const program = useProgram(before, after)` gives `{display, home, app}`.
-export function useProgram(before, after) {
+// `screen`: the display's size (startDisplay).
+export function useProgram(before, after, { screen } = {}) {
   const holder = {};
   before(async () => {
-    holder.display = await startDisplay();
+    holder.display = await startDisplay({ screen });
     holder.home = makeHome();
     const env = { ...process.env, ...holder.home.env, DISPLAY: holder.display.display };
     delete env.WAYLAND_DISPLAY;

@@ -13,14 +13,14 @@ export function x11(display) {
   const xdotool = (...args) => run('xdotool', args.map(String)).trim();
   return {
     xdotool,
-    // The id of the visible window whose title matches `pattern`, once there is one.
-    window: (pattern, what = pattern) => waitFor(() => {
+    // The id of the visible window whose title matches `pattern`, once there is one (within `ms`).
+    window: (pattern, what = pattern, ms = undefined) => waitFor(() => {
       try {
         return xdotool('search', '--onlyvisible', '--name', pattern).split('\n')[0] || null;
       } catch {
         return null;  // xdotool exits 1 while nothing matches
       }
-    }, `a window "${what}"`),
+    }, `a window "${what}"`, ms),
     windowGone: (id) => waitFor(() => {
       try {
         return !/IsViewable/.test(run('xwininfo', ['-id', id]));

@@ -1,6 +1,6 @@
 // Project files: Ctrl+S saves the project as NAME.zanfora through the exports' download path (the
 // host puts it in Downloads under a name that overwrites nothing and tells where); Ctrl+O and a
-// file dropped on the window open one, after asking, as the saved project.
+// file dropped on the window (ui/drop.js) open one, after asking, as the saved project.
 import { state } from '../state.js';
 import { defaultProject, DEFAULT_FIELDS } from '../model/document.js';
 import { buildSavedProject } from '../model/saved.js';
@@ -15,6 +15,7 @@ import { updateHistoryButtons } from './historybuttons.js';
 import { saveToLocalStorage, takeOverSaved } from './persistence.js';
 import { loadLayerFaces } from './fonts.js';
 import { showNotice } from './notice.js';
+import { attachFileDrops } from './drop.js';
 
 export const OPEN_QUESTION = 'プロジェクトファイルを開きますか？現在の編集内容は上書きされます。';
 
@@ -91,20 +92,15 @@ async function takeOverProject(saved) {
   drawThumbnail();
 }
 
-const carriesFiles = (event) => [...(event.dataTransfer?.types ?? [])].includes('Files');
+// Every file of a drop in turn, as Ctrl+O would open it: a project after the question, anything
+// else with the notice of why it was not opened.
+export async function openDroppedFiles(entries) {
+  for (const { name, size, file, error } of entries) {
+    if (file) await openProjectFile(file);
+    else showNotice(tooLargeReason(name, size) ?? `Not opened: ${name} cannot be read (${error}).`);
+  }
+}
 
-// A file dropped anywhere on the window opens as Ctrl+O would; the web view's own handling of a
-// drop (opening the file as a page) never happens.
 export function attachProjectFileDrop() {
-  window.addEventListener('dragover', (event) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    event.dataTransfer.dropEffect = 'copy';
-  });
-  window.addEventListener('drop', (event) => {
-    if (!carriesFiles(event)) return;
-    event.preventDefault();
-    const file = event.dataTransfer.files[0];
-    if (file) openProjectFile(file);
-  });
+  attachFileDrops(openDroppedFiles);
 }
