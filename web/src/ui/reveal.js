@@ -20,11 +20,12 @@ function scrollBy(box, shift) {
   return moved;
 }
 
-// The part of a scrolling box its content shows through (inside its borders).
-function visiblePart(box) {
+// The part of a scrolling box its content shows through (inside its borders), less `inset` at
+// either end.
+function visiblePart(box, inset = 0) {
   const rect = box.getBoundingClientRect();
   const top = rect.top + box.clientTop;
-  return { top, bottom: top + box.clientHeight };
+  return { top: top + inset, bottom: top + box.clientHeight - inset };
 }
 
 export function revealSelectedCard() {
@@ -36,7 +37,9 @@ export function revealSelectedCard() {
   if (!card) return;
   const box = card.getBoundingClientRect();
   const inList = scrollBy(list, shiftInto(visiblePart(list), box.top, box.bottom));
-  // Where the card will be once its list has scrolled.
+  // Where the card will be once its list has scrolled; the column brings it in with the column's
+  // own inset of room beside it.
   const column = document.getElementById('controlPanel');
-  scrollBy(column, shiftInto(visiblePart(column), box.top - inList, box.bottom - inList));
+  const inset = parseFloat(getComputedStyle(column).paddingTop) || 0;
+  scrollBy(column, shiftInto(visiblePart(column, inset), box.top - inList, box.bottom - inList));
 }
