@@ -247,10 +247,11 @@ const cardInSight = (page) => page.evaluate(() => {
   return box.top >= view.top - 0.5 && box.bottom <= view.bottom + 0.5;
 });
 
+// The column may scroll too, to bring a list that lies outside its visible part into sight.
 const pageScroll = (page) => page.evaluate(() => [window.scrollX, window.scrollY,
-  document.getElementById('controlPanel').scrollTop, document.getElementById('previewPane').scrollTop]);
+  document.getElementById('previewPane').scrollTop]);
 
-test('new layers are scrolled into sight in their list without moving the page', async ({ page }) => {
+test('new layers are scrolled into sight in their list without moving the page or the preview', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 720 });
   await openEditor(page);
   const scroll = await pageScroll(page);

@@ -6,6 +6,7 @@ import { drawThumbnail } from '../render/compositor.js';
 import { laidOutText } from '../render/text.js';
 import { readStyleField, switchedOn, fieldsOfStyle, textStyleOf } from '../model/textstyle.js';
 import { el } from './dom.js';
+import { setUpPickerFace } from './pickerface.js';
 
 // The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
 // each of them; main.js hands them in, so that neither module imports the other.
@@ -120,8 +121,12 @@ function headButtons(prefix, visible) {
     headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500', 'trash-2'));
 }
 
+// The head is the card's own control for the keyboard: it takes the focus in its place in the
+// column and selects its layer on Enter or Space, as a click on it does.
 function head(content, buttons) {
-  const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer');
+  const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer',
+    { tabIndex: 0 });
+  row.setAttribute('role', 'button');
   return append(row, content, buttons);
 }
 
@@ -173,10 +178,21 @@ function commitValue(layer, field, value) {
   actions.saveHistory();
 }
 
-function bindHead(card, prefix, layer, onToggle, onDelete, onSelect) {
+const SELECTING_KEYS = new Set(['Enter', ' ']);
+
+function bindHead(card, prefix, layer, selected, onToggle, onDelete, onSelect) {
   part(card, `${prefix}-visibility-btn`).addEventListener('click', (event) => onToggle(layer.id, event));
   part(card, `${prefix}-delete-btn`).addEventListener('click', (event) => onDelete(layer.id, event));
-  part(card, 'card-head').addEventListener('click', onSelect);
+  const row = part(card, 'card-head');
+  row.setAttribute('aria-pressed', String(selected));
+  row.addEventListener('click', onSelect);
+  // Only the head itself: its buttons and the kind menu keep their own keys.
+  row.addEventListener('keydown', (event) => {
+    if (event.target !== row || !SELECTING_KEYS.has(event.key) || event.repeat) return;
+    if (event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return;
+    event.preventDefault(); // Space would scroll the column
+    onSelect();
+  });
 }
 
 function bindPosition(card, prefix, layer) {
@@ -225,9 +241,10 @@ function textSkeleton(selected, visible) {
     { rows: 2 }));
   const size = numberField(
     `layer-size-input col-span-3 ${FIELD_BG} border ${BORDER} py-0.5 px-1 text-[11px] font-mono text-center focus:outline-none`);
-  const color = make('input', `layer-color-input col-span-2 w-full h-[22px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
+  const color = make('input', `layer-color-input w-full h-[22px] p-0 border ${BORDER} bg-transparent cursor-pointer`,
     { type: 'color' });
-  card.append(append(make('div', 'grid grid-cols-12 gap-1.5 items-center'), fontMenu(), size, color));
+  const face = setUpPickerFace(make('span', 'layer-color-face col-span-2 flex'), color, 'TEXT COLOR');
+  card.append(append(make('div', 'grid grid-cols-12 gap-1.5 items-center'), fontMenu(), size, face));
   const ticks = append(make('div', 'flex items-center gap-2 opacity-80'),
     ...TICKS.map(([cls, , letter]) => tick(cls, letter, 'accent-blue-500')));
   card.append(append(
@@ -242,8 +259,10 @@ function textSkeleton(selected, visible) {
 const STYLE_TICKS = [['layer-shadow-check', 'layer-shadow-color', 'shadow', 'shadowColor', 'SH', 'Shadow'],
   ['layer-plate-check', 'layer-plate-color', 'plate', 'plateColor', 'PL', 'Plate']];
 
+// In its face, like every colour picker, so that Tab reaches it.
 function styleColour(className, title) {
-  return make('input', `${className} w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color', title });
+  const picker = make('input', `${className} w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color', title });
+  return setUpPickerFace(make('span', 'flex'), picker, title.toUpperCase());
 }
 
 function styleRow() {
@@ -304,7 +323,8 @@ function textCard(layer, position) {
   const card = copyOf(`text ${selected} ${visible}`, () => textSkeleton(selected, visible));
   card.dataset.id = String(layer.id);
   part(card, 'card-head').firstElementChild.textContent = textCardLabel(position);
-  bindHead(card, 'layer', layer, actions.toggleVisibility, actions.deleteLayer, () => actions.setActiveLayer('text', layer.id));
+  part(card, 'card-head').setAttribute('aria-label', textCardLabel(position));
+  bindHead(card, 'layer', layer, selected, actions.toggleVisibility, actions.deleteLayer, () => actions.setActiveLayer('text', layer.id));
 
   const text = part(card, 'layer-text-input');
   text.value = layer.text ?? '';
@@ -346,9 +366,11 @@ function kindMenu() {
 
 const fieldsOf = (type) => (Object.hasOwn(KIND_FIELDS, type) ? KIND_FIELDS[type] : SIZE_ONLY);
 
+// The line's three fields and the FRONT badge are a few pixels wider than a card whose list shows
+// its scrollbar: there the fields give up what is missing (min-w-0), never the badge or the picker.
 function kindField(spec) {
-  return append(make('span', 'flex items-center'), make('span', 'opacity-50', { textContent: `${spec.caption} ` }),
-    numberField(`${spec.cls} ${spec.width} ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`));
+  return append(make('span', 'flex items-center min-w-0'), make('span', 'opacity-50 shrink-0', { textContent: `${spec.caption} ` }),
+    numberField(`${spec.cls} ${spec.width} min-w-0 ${FIELD_BG} border ${BORDER} px-0.5 text-center font-mono`));
 }
 
 function shapeSkeleton(fields, selected, visible) {
@@ -357,12 +379,13 @@ function shapeSkeleton(fields, selected, visible) {
   card.append(head(title, headButtons('shape', visible)));
 
   const color = make('input', `shape-color-input w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color' });
-  const row = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'), color, ...fields.map(kindField));
+  const face = setUpPickerFace(make('span', 'shape-color-face flex shrink-0'), color, 'COLOR');
+  const row = append(make('div', 'flex items-center gap-1.5 min-w-0 font-mono text-[10px]'), face, ...fields.map(kindField));
   const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox' });
   const badge = append(
-    make('label', 'flex items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
+    make('label', 'flex shrink-0 items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
     front, make('span', '', { textContent: 'FRONT' }));
-  card.append(append(make('div', 'flex items-center justify-between mt-1'), row, badge));
+  card.append(append(make('div', 'flex items-center justify-between gap-1.5 mt-1'), row, badge));
   card.append(append(make('div', 'flex items-center justify-end gap-1.5 mt-0.5 font-mono text-[10px] opacity-60'),
     ...positionFields('shape', 'w-8', 'focus:border-emerald-500')));
   return card;
@@ -386,7 +409,8 @@ function shapeCard(layer, position) {
     actions.saveHistory();
   });
   select.nextElementSibling.textContent = shapeCardLabel(position);
-  bindHead(card, 'shape', layer, actions.toggleShapeVisibility, actions.deleteShape, () => actions.setActiveLayer('shape', layer.id));
+  part(card, 'card-head').setAttribute('aria-label', shapeCardLabel(position));
+  bindHead(card, 'shape', layer, selected, actions.toggleShapeVisibility, actions.deleteShape, () => actions.setActiveLayer('shape', layer.id));
 
   const color = part(card, 'shape-color-input');
   color.value = layer.color;
@@ -408,9 +432,38 @@ function shapeCard(layer, position) {
 // the cards bring their drawings with them, so later rebuilds leave nothing to place.
 let pageGlyphsPlaced = false;
 
-function rebuild(listId, records, buildCard) {
+// A rebuild replaces every control of its list, the focused one too. The focus comes back to the
+// same control on the same layer's new card or, where that layer has no card any more, to the head
+// of the selected layer's card, so that a keyboard user keeps their place in the column. Cards are
+// matched by their layer's id: graphic cards carry none in the document, so each list keeps the ids
+// of the cards it shows.
+const shownIds = new Map();
+
+function focusedPlace(list) {
+  const active = document.activeElement;
+  if (!(active instanceof Element) || active === list || !list.contains(active)) return null;
+  const index = [...list.children].findIndex((card) => card.contains(active));
+  return { id: shownIds.get(list)?.[index], control: active.classList[0] ?? 'card-head' };
+}
+
+function refocus(list, records, kind, place) {
+  let index = records.findIndex((record) => record.id === place.id);
+  let control = place.control;
+  if (index < 0) {
+    index = state.activeLayerType === kind ? records.findIndex((record) => record.id === state.activeLayerId) : -1;
+    control = 'card-head';
+  }
+  const card = list.children[index];
+  if (!card) return;
+  (part(card, control) ?? part(card, 'card-head')).focus({ preventScroll: true });
+}
+
+function rebuild(listId, records, kind, buildCard) {
   const list = el(listId);
+  const place = focusedPlace(list);
   list.replaceChildren(...records.map((record, index) => buildCard(record, index + 1)));
+  shownIds.set(list, records.map((record) => record.id));
+  if (place) refocus(list, records, kind, place);
   if (!pageGlyphsPlaced) {
     window.feather.replace();
     pageGlyphsPlaced = true;
@@ -418,9 +471,9 @@ function rebuild(listId, records, buildCard) {
 }
 
 export function renderLayerList() {
-  rebuild('layerList', state.layers, textCard);
+  rebuild('layerList', state.layers, 'text', textCard);
 }
 
 export function renderShapeList() {
-  rebuild('shapeList', state.shapes, shapeCard);
+  rebuild('shapeList', state.shapes, 'shape', shapeCard);
 }

@@ -22,8 +22,14 @@ function show(picker, colour) {
 export function followHostColourDialog() {
   // The dialog opens on the activation of a picker (a click, or a key that clicks it).
   let activated = null;
+  // A picker opened from the keyboard is opened by the focused box around it (ui/pickerface.js),
+  // which gets the focus back once the dialog is done.
+  let opener = null;
   document.addEventListener('click', (event) => {
-    if (isPicker(event.target)) activated = event.target;
+    if (!isPicker(event.target)) return;
+    activated = event.target;
+    const focused = document.activeElement;
+    opener = focused !== event.target && focused?.contains(event.target) ? focused : null;
   }, true);
 
   let open = null; // {picker, initial}
@@ -47,6 +53,8 @@ export function followHostColourDialog() {
       show(picker, detail.colour);
     } else if (detail.phase === 'close') {
       open = null;
+      if (opener?.isConnected) opener.focus();
+      opener = null;
       if (detail.colour && detail.colour !== initial) {
         show(picker, detail.colour);
         raise(picker, 'change');

@@ -4,6 +4,8 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, markInvalid } from './dom.js';
 import { COLOUR_TEXT } from '../model/record.js';
 import { saveHistory, addTextLayerAction, addShapeLayerAction } from './actions.js';
+import { attachPickerFaces, setUpPickerFace } from './pickerface.js';
+import { toggleHelp } from './help.js';
 
 // A size-preset value is "width,height"; anything that does not give two non-zero numbers is no size.
 export function parseSizePreset(value) {
@@ -39,6 +41,7 @@ function attachCanvasFields() {
 function attachBackground() {
   const picker = el('bgColor');
   const text = el('bgColorText');
+  setUpPickerFace(picker.parentElement, picker, 'BACKGROUND COLOR');
   picker.addEventListener('input', () => {
     text.value = picker.value;
     markInvalid(text, false);
@@ -73,4 +76,7 @@ export function attachControls() {
   attachCanvasFields();
   attachBackground();
   attachAddControls();
+  attachPickerFaces();
+  // The shortcut list on screen: the same list as F1.
+  document.getElementById('helpBtn').addEventListener('click', () => toggleHelp());
 }
