@@ -8,7 +8,8 @@
 
 const TEXT_CARD = ['card-head', 'layer-visibility-btn', 'layer-delete-btn', 'layer-text-input', 'layer-font-select',
   'layer-size-input', 'layer-color-face', 'layer-bold-check', 'layer-italic-check', 'layer-underline-check',
-  'layer-x-input', 'layer-y-input'];
+  'layer-x-input', 'layer-y-input', 'layer-stroke-face', 'layer-stroke-width', 'layer-shadow-check', 'layer-shadow-face',
+  'layer-plate-check', 'layer-plate-face'];
 const SHAPE_CARD = ['card-head', 'shape-type-select', 'shape-visibility-btn', 'shape-delete-btn', 'shape-color-face',
   'shape-r-input', 'shape-front-check', 'shape-x-input', 'shape-y-input'];
 const card = (kind, position, controls) => controls.map((control) => `${kind} ${position} ${control}`);
@@ -20,7 +21,7 @@ export const TAB_ORDER = [
   ...card('text', 1, TEXT_CARD), ...card('text', 2, TEXT_CARD),
   'addShapeSelect',
   ...card('shape', 1, SHAPE_CARD), ...card('shape', 2, SHAPE_CARD),
-  'fileName', 'downloadWebP', 'downloadPNG', 'resetBtn',
+  'fileName', 'downloadWebP', 'downloadPNG', 'downloadJPG', 'exportLimit', 'resetBtn',
 ];
 
 // Keys on a focused card head (or a control of it), then shortcuts with the focus where the keys

@@ -262,7 +262,7 @@ const STYLE_TICKS = [['layer-shadow-check', 'layer-shadow-color', 'shadow', 'sha
 // In its face, like every colour picker, so that Tab reaches it.
 function styleColour(className, title) {
   const picker = make('input', `${className} w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color', title });
-  return setUpPickerFace(make('span', 'flex'), picker, title.toUpperCase());
+  return setUpPickerFace(make('span', `${className.replace(/-color$/, '-face')} flex`), picker, title.toUpperCase());
 }
 
 function styleRow() {
