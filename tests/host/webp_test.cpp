@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "core/bridge/bridge.hpp"
 #include "test_support.hpp"
@@ -119,8 +120,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"width":"2","height":2,"rgba":""})",
                 "invalid args `width` for command `encode_webp`: invalid type: string \"2\", expected u32"},
         BadCase{R"({"width":2,"rgba":""})", "command encode_webp missing required key height"},
+        BadCase{R"({"width":2,"height":2,"rgba":"","quality":101})",
+                "invalid args `quality` for command `encode_webp`: must be at most 100"},
+        BadCase{R"({"width":2,"height":2,"rgba":"","quality":0.5})",
+                "invalid args `quality` for command `encode_webp`: invalid type: floating point `0.5`, expected u32"},
         BadCase{R"({"width":2,"height":2,"rgba":5})",
                 "invalid args `rgba` for command `encode_webp`: invalid type: integer `5`, expected a string"}));
+
+// The page's size-limit search asks for lower qualities: they must give smaller files, and a call
+// without a quality must give what quality 90 gives.
+TEST(EncodeWebp, TakesTheQualityAsked) {
+    const std::uint32_t w = 64, h = 64;
+    const std::string rgba = test::base64(gradient(w, h));
+    auto size_at = [&](std::optional<int> quality) {
+        nlohmann::json args{{"width", w}, {"height", h}, {"rgba", rgba}};
+        if (quality) args["quality"] = *quality;
+        const Reply r = encode(args.dump());
+        EXPECT_TRUE(r.ok) << r.json;
+        return test::unbase64(nlohmann::json::parse(r.json).get<std::string>()).size();
+    };
+    EXPECT_LT(size_at(5), size_at(50));
+    EXPECT_LT(size_at(50), size_at(100));
+    EXPECT_EQ(size_at(std::nullopt), size_at(90));
+}
 
 TEST(EncodeWebpRgba, RefusesAMismatchedBufferDirectly) {
     const std::uint8_t px[4] = {1, 2, 3, 4};

@@ -13,8 +13,6 @@ import { formatSize, searchQuality } from '../model/exportsize.js';
 export { exportFileName };
 
 const WEBP_QUALITY = 0.9;
-// The host's WebP encoder takes no quality of the page.
-const HOST_WEBP_QUALITY = 0.9;
 // The WebP format's own limit per side; the host refuses anything larger. JPG keeps to it too.
 const HOST_WEBP_MAX_SIDE = 16383;
 
@@ -37,14 +35,17 @@ function base64OfBytes(bytes) {
 
 // WebKitGTK has no WebP encoder: its toDataURL('image/webp') silently gives PNG bytes, which would be
 // saved under a .webp name. The host encodes the pixels instead. Binary values do not cross the
-// bridge, so the pixels go as Base64 and the file comes back as Base64.
-async function encodeWebpOnHost(canvas) {
+// bridge, so the pixels go as Base64 and the file comes back as Base64. The pixels are read once:
+// a size-limit search encodes them at several qualities.
+function hostWebpEncoder(canvas) {
   const { width, height } = canvas;
   const pixels = canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const rgba = base64OfBytes(new Uint8Array(pixels.buffer, pixels.byteOffset, pixels.byteLength));
-  const webp = await window.__HOST__.invoke('encode_webp', { width, height, rgba });
-  if (typeof webp !== 'string' || webp === '') throw new Error('the host answered no WebP bytes');
-  return `data:image/webp;base64,${webp}`;
+  return async (quality) => {
+    const webp = await window.__HOST__.invoke('encode_webp', { width, height, rgba, quality: Math.round(quality * 100) });
+    if (typeof webp !== 'string' || webp === '') throw new Error('the host answered no WebP bytes');
+    return `data:image/webp;base64,${webp}`;
+  };
 }
 
 // Each format's quality (0..1, where the search starts) and its name in the notice.
@@ -76,16 +77,12 @@ export async function exportImage(format, extension) {
   }
   if (format === 'image/webp' && window.__HOST__ && fitsSide) {
     // No WebP from the web view (WebKitGTK gives PNG bytes and would have them saved under a .webp
-    // name): the host encodes the pixels, at its one quality.
-    let webp;
+    // name): the host encodes the pixels, and the quality is searched as the web view's would be.
     try {
-      webp = await encodeWebpOnHost(canvas);
+      await saveSearched(format, extension, limit, hostWebpEncoder(canvas));
+      return;
     } catch (error) {
       console.warn('WebP の変換に失敗したため、PNG として保存します:', error);
-    }
-    if (webp) {
-      saveChecked(webp, extension, limit, { format, quality: HOST_WEBP_QUALITY });
-      return;
     }
   }
   // PNG, or no encoder of the format for this canvas (beyond 16,383 px per side the web view
@@ -98,7 +95,7 @@ export async function exportImage(format, extension) {
 async function saveSearched(format, extension, limit, encodeAt) {
   const start = Math.round(FORMATS[format].quality * 100);
   const { fits, best } = await searchQuality(async (q) => {
-    const url = encodeAt(q);
+    const url = await encodeAt(q);
     return { url, size: bytesIn(url) };
   }, limit, { start });
   if (!fits) {

@@ -97,6 +97,10 @@ const nlohmann::json* ArgReader::find(std::string_view key) {
     return &*it;
 }
 
+bool ArgReader::has(std::string_view key) const {
+    return !error_ && !bytes_payload_ && args_.is_object() && args_.contains(key);
+}
+
 void ArgReader::invalid(std::string_view key, const std::string& description) {
     if (!error_) error_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + description;
 }

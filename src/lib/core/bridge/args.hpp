@@ -32,6 +32,9 @@ public:
     std::optional<std::string> string(std::string_view key);
     std::optional<std::uint32_t> u32(std::string_view key);
 
+    // Whether an optional key was given at all (a missing required key is reported by the readers).
+    bool has(std::string_view key) const;
+
     // A rejection of an otherwise well-typed value ("must be at least 1").
     void reject(std::string_view key, std::string_view why);
 

@@ -69,6 +69,8 @@ Reply greet(const Call& call, HostServices&) {
     return ok("Hello, " + *name + "! You've been greeted from C++!");
 }
 
+constexpr std::uint32_t kDefaultWebpQuality = 90;
+
 Reply encode_webp(const Call& call, HostServices&) {
     ArgReader args(call);
     const auto width = args.u32("width");
@@ -80,8 +82,19 @@ Reply encode_webp(const Call& call, HostServices&) {
         args.reject("rgba", "not Base64 text");
         return argument_error(args);
     }
+    // The page asks for a lower quality while it searches one that meets a size limit.
+    std::uint32_t quality = kDefaultWebpQuality;
+    if (args.has("quality")) {
+        const auto asked = args.u32("quality");
+        if (!asked) return argument_error(args);
+        if (*asked > 100) {
+            args.reject("quality", "must be at most 100");
+            return argument_error(args);
+        }
+        quality = *asked;
+    }
     auto encoded = encode_webp_rgba({reinterpret_cast<const std::uint8_t*>(rgba->data()), rgba->size()}, *width,
-                                    *height, 90.0f);
+                                    *height, static_cast<float>(quality));
     if (const auto* error = std::get_if<WebpError>(&encoded)) return rejected("encode_webp: " + error->message);
     return ok(encode_base64(std::get<std::string>(encoded)));
 }
