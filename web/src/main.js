@@ -18,6 +18,8 @@ import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
+import * as images from './ui/images.js';
+import { storedImages } from './ui/imagestore.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -40,13 +42,14 @@ async function openProject() {
   renderLayerList();
   renderShapeList();
   actions.updateHistoryButtons();
-  await loadLayerFaces(state.layers);
+  await Promise.all([loadLayerFaces(state.layers), images.loadLayerPictures(state.shapes)]);
   drawThumbnail();
 }
 
 freshState();
 
 connectCards(actions);
+images.attachImages(actions);
 attachControls();
 followHostColourDialog();
 attachPointer();
@@ -63,6 +66,8 @@ const started = document.fonts.ready.then(async () => {
   attachKeyboard();
   // Lets start-up be read off the page's own timeline (process start to the first preview).
   performance.mark('zanfora:first-composition');
+  // The pictures no snapshot names any more (a reset, history trimmed, a project opened over them).
+  await images.collectUnnamedPictures();
 });
 
 // For tests only: the start-up again on whatever storage now holds, from the default project and
@@ -73,11 +78,12 @@ async function restart() {
     el(id).value = el(id).defaultValue;
   }
   await openProject();
+  await images.collectUnnamedPictures();
 }
 
 // For tests and benchmarks only; nothing in the page reads it.
 window.zanfora = {
-  ...actions, ...persistence, ...presets, ...projectFile,
+  ...actions, ...persistence, ...presets, ...projectFile, ...images, storedImages,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide, renderLayerList, renderShapeList,
   tScene, tCamera, tRenderer, started, middleToBaseline, restart,
 };

@@ -6,6 +6,8 @@ import { drawThumbnail } from '../render/compositor.js';
 import { laidOutText } from '../render/text.js';
 import { readStyleField, switchedOn, fieldsOfStyle, textStyleOf } from '../model/textstyle.js';
 import { el } from './dom.js';
+import { isImageLayer } from '../model/images.js';
+import { imageCard } from './imagecard.js';
 
 // The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
 // each of them; main.js hands them in, so that neither module imports the other.
@@ -13,6 +15,7 @@ let actions = null;
 export function connectCards(operations) {
   actions = operations;
 }
+export const cardActions = () => actions;
 
 export const FONT_MENU = [
   {
@@ -60,24 +63,24 @@ export const shapeCardLabel = (position) => `_0${position}`;
 
 // --- building blocks -------------------------------------------------------------------------------
 
-function make(tag, className, props = {}) {
+export function make(tag, className, props = {}) {
   const node = document.createElement(tag);
   if (className) node.className = className;
   Object.assign(node, props);
   return node;
 }
 
-function append(parent, ...children) {
+export function append(parent, ...children) {
   for (const child of children) parent.append(child);
   return parent;
 }
 
-const BORDER = 'border-slate-300 dark:border-slate-700';
-const FIELD_BG = 'bg-white dark:bg-slate-900';
+export const BORDER = 'border-slate-300 dark:border-slate-700';
+export const FIELD_BG = 'bg-white dark:bg-slate-900';
 
 // The accent needs its dark variant too: the dark border colour is set for all four edges and would
 // otherwise cover the selected card's left edge.
-function cardFrame(selected, accentClass) {
+export function cardFrame(selected, accentClass) {
   const look = selected
     ? `border-l-2 ${accentClass} bg-white dark:bg-slate-800 shadow-sm`
     : 'bg-slate-50 dark:bg-slate-800/40';
@@ -114,27 +117,27 @@ function headButton(className, hoverClasses, glyphName) {
   return button;
 }
 
-function headButtons(prefix, visible) {
+export function headButtons(prefix, visible) {
   return append(make('div', 'flex items-center gap-1'),
     headButton(`${prefix}-visibility-btn`, 'hover:bg-slate-200 dark:hover:bg-slate-700', visible ? 'eye' : 'eye-off'),
     headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500', 'trash-2'));
 }
 
-function head(content, buttons) {
+export function head(content, buttons) {
   const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer');
   return append(row, content, buttons);
 }
 
-function numberField(className) {
+export function numberField(className) {
   return make('input', className, { type: 'number' });
 }
 
-function tick(className, letter, accent) {
+export function tick(className, letter, accent) {
   const box = make('input', `${className} ${accent} cursor-pointer`, { type: 'checkbox' });
   return append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter }));
 }
 
-function positionFields(prefix, widthClass, focusClass) {
+export function positionFields(prefix, widthClass, focusClass) {
   const cls = `bg-transparent text-right font-mono border-0 border-b border-transparent hover:border-slate-400 ${focusClass} focus:outline-none ${widthClass}`;
   return [make('span', '', { textContent: 'X:' }), numberField(`${prefix}-x-input ${cls}`),
     make('span', '', { textContent: 'Y:' }), numberField(`${prefix}-y-input ${cls}`)];
@@ -146,14 +149,14 @@ function positionFields(prefix, widthClass, focusClass) {
 // class lists one by one, which a long list does at every rebuild.
 const skeletons = new Map();
 
-function copyOf(look, build) {
+export function copyOf(look, build) {
   if (!skeletons.has(look)) skeletons.set(look, build());
   return skeletons.get(look).cloneNode(true);
 }
 
-const part = (card, className) => card.getElementsByClassName(className)[0];
+export const part = (card, className) => card.getElementsByClassName(className)[0];
 
-function showNumber(input, value) {
+export function showNumber(input, value) {
   input.value = value === undefined || value === null ? '' : String(value);
   return input;
 }
@@ -161,25 +164,25 @@ function showNumber(input, value) {
 // --- handlers ------------------------------------------------------------------------------------
 
 // The field keeps what was typed; the record takes the whole number or the fallback.
-function commitNumber(layer, field, input, fallback) {
+export function commitNumber(layer, field, input, fallback) {
   layer[field] = readWholeNumber(input.value, fallback);
   drawThumbnail();
   actions.saveHistory();
 }
 
-function commitValue(layer, field, value) {
+export function commitValue(layer, field, value) {
   layer[field] = value;
   drawThumbnail();
   actions.saveHistory();
 }
 
-function bindHead(card, prefix, layer, onToggle, onDelete, onSelect) {
+export function bindHead(card, prefix, layer, onToggle, onDelete, onSelect) {
   part(card, `${prefix}-visibility-btn`).addEventListener('click', (event) => onToggle(layer.id, event));
   part(card, `${prefix}-delete-btn`).addEventListener('click', (event) => onDelete(layer.id, event));
   part(card, 'card-head').addEventListener('click', onSelect);
 }
 
-function bindPosition(card, prefix, layer) {
+export function bindPosition(card, prefix, layer) {
   const x = showNumber(part(card, `${prefix}-x-input`), layer.posX);
   const y = showNumber(part(card, `${prefix}-y-input`), layer.posY);
   x.addEventListener('change', () => commitNumber(layer, 'posX', x, 0));
@@ -422,5 +425,5 @@ export function renderLayerList() {
 }
 
 export function renderShapeList() {
-  rebuild('shapeList', state.shapes, shapeCard);
+  rebuild('shapeList', state.shapes, (layer, position) => (isImageLayer(layer) ? imageCard(layer, position) : shapeCard(layer, position)));
 }

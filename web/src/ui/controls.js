@@ -4,6 +4,7 @@ import { drawThumbnail } from '../render/compositor.js';
 import { el, markInvalid } from './dom.js';
 import { COLOUR_TEXT } from '../model/record.js';
 import { saveHistory, addTextLayerAction, addShapeLayerAction } from './actions.js';
+import { IMAGE_MENU_VALUE, chooseImageFiles } from './images.js';
 
 // A size-preset value is "width,height"; anything that does not give two non-zero numbers is no size.
 export function parseSizePreset(value) {
@@ -64,7 +65,8 @@ function attachAddControls() {
     if (!kind) return;
     // Back to "+ ADD SHAPE" at once, so the same kind can be added twice in a row.
     menu.value = '';
-    addShapeLayerAction(kind);
+    if (kind === IMAGE_MENU_VALUE) chooseImageFiles();
+    else addShapeLayerAction(kind);
   });
 }
 
