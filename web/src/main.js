@@ -10,7 +10,8 @@ import { middleToBaseline } from './render/text.js';
 import * as actions from './ui/actions.js';
 import * as persistence from './ui/persistence.js';
 import * as presets from './ui/presets.js';
-import { renderLayerList, renderShapeList, connectCards } from './ui/cards.js';
+import { renderLayerList, renderShapeList, connectCards, connectImageCards } from './ui/cards.js';
+import { imageCard } from './ui/imagecard.js';
 import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
@@ -49,6 +50,7 @@ async function openProject() {
 freshState();
 
 connectCards(actions);
+connectImageCards(imageCard);
 images.attachImages(actions);
 attachControls();
 followHostColourDialog();

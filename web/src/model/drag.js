@@ -1,7 +1,7 @@
 // Geometry of dragging a layer on the preview: hit testing, the per-move shift and the snap on release.
 // Everything here works on plain records and numbers; the pointer handlers feed it client coordinates.
 import { roundHalfUp } from './numbers.js';
-import { isImageLayer, imageBox } from './images.js';
+import { isImageLayer, imageBox } from './imagebox.js';
 
 // Small graphic layers would be impossible to grab by their own outline, so every graphic layer is
 // reachable within at least this many canvas pixels of its anchor.

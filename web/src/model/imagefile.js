@@ -52,7 +52,9 @@ export function checkImageBytes(bytes) {
   if (format === 'svg' && declaresEntities(bytes)) return { reason: 'the SVG declares XML entities, which the editor does not take.' };
   let size;
   try {
-    size = imageSize(bytes);
+    // The reader looks at the whole buffer under a view: a view of part of one is copied first.
+    const own = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength ? bytes : new Uint8Array(bytes);
+    size = imageSize(own);
   } catch {
     size = null;
   }

@@ -2,8 +2,9 @@
 // The bytes live in the image store, never in the record; the record keeps the natural size, the
 // drawn width (the height follows the aspect ratio), the opacity and the mirror flag. Pure.
 import { nextId } from './document.js';
+import { IMAGE_KIND, isImageLayer } from './imagebox.js';
 
-export const IMAGE_KIND = 'image';
+export { IMAGE_KIND, isImageLayer, imageBox, drawnHeight } from './imagebox.js';
 export const HASH_TEXT = /^[0-9a-f]{64}$/;
 
 // A natural side beyond this is no picture the store ever takes (the import refuses far less):
@@ -12,23 +13,6 @@ export const MAX_NATURAL_SIDE = 65535;
 // The drawn width may grow past the canvas (a cover of a tall photo), but not without end.
 export const MAX_DRAWN_WIDTH = 16 * 16384;
 export const PLACEHOLDER_SIDE = 200;
-
-export const isImageLayer = (shape) => shape != null && shape.type === IMAGE_KIND;
-
-// Drawn height in canvas pixels, from the width and the natural aspect ratio.
-export function drawnHeight(shape) {
-  return (shape.width * shape.naturalHeight) / shape.naturalWidth;
-}
-
-// The drawn box in canvas pixels (top-left, y down) on a canvas of width x height whose centre is
-// the layer's anchor origin.
-export function imageBox(shape, canvasWidth, canvasHeight) {
-  const w = shape.width;
-  const h = drawnHeight(shape);
-  const cx = canvasWidth / 2 + (shape.posX || 0);
-  const cy = canvasHeight / 2 - (shape.posY || 0);
-  return { x: cx - w / 2, y: cy - h / 2, w, h };
-}
 
 // Scaled down (never up) to fit inside the canvas, at least one pixel wide.
 export function fittedWidth(naturalWidth, naturalHeight, canvasWidth, canvasHeight) {

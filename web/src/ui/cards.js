@@ -7,7 +7,6 @@ import { laidOutText } from '../render/text.js';
 import { readStyleField, switchedOn, fieldsOfStyle, textStyleOf } from '../model/textstyle.js';
 import { el } from './dom.js';
 import { isImageLayer } from '../model/images.js';
-import { imageCard } from './imagecard.js';
 
 // The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
 // each of them; main.js hands them in, so that neither module imports the other.
@@ -16,6 +15,12 @@ export function connectCards(operations) {
   actions = operations;
 }
 export const cardActions = () => actions;
+
+// The image layers' card (ui/imagecard.js, built from the pieces below); main.js hands it in.
+let imageCard = null;
+export function connectImageCards(build) {
+  imageCard = build;
+}
 
 export const FONT_MENU = [
   {
