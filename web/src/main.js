@@ -10,7 +10,8 @@ import { middleToBaseline } from './render/text.js';
 import * as actions from './ui/actions.js';
 import * as persistence from './ui/persistence.js';
 import * as presets from './ui/presets.js';
-import { renderLayerList, renderShapeList, connectCards } from './ui/cards.js';
+import { renderLayerList, renderShapeList, connectCards, connectImageCards } from './ui/cards.js';
+import { imageCard } from './ui/imagecard.js';
 import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
@@ -18,6 +19,8 @@ import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
+import * as images from './ui/images.js';
+import { storedImages } from './ui/imagestore.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -40,13 +43,15 @@ async function openProject() {
   renderLayerList();
   renderShapeList();
   actions.updateHistoryButtons();
-  await loadLayerFaces(state.layers);
+  await Promise.all([loadLayerFaces(state.layers), images.loadLayerPictures(state.shapes)]);
   drawThumbnail();
 }
 
 freshState();
 
 connectCards(actions);
+connectImageCards(imageCard);
+images.attachImages(actions);
 attachControls();
 followHostColourDialog();
 attachPointer();
@@ -63,6 +68,8 @@ const started = document.fonts.ready.then(async () => {
   attachKeyboard();
   // Lets start-up be read off the page's own timeline (process start to the first preview).
   performance.mark('zanfora:first-composition');
+  // The pictures no snapshot names any more (a reset, history trimmed, a project opened over them).
+  await images.collectUnnamedPictures();
 });
 
 // For tests only: the start-up again on whatever storage now holds, from the default project and
@@ -73,11 +80,12 @@ async function restart() {
     el(id).value = el(id).defaultValue;
   }
   await openProject();
+  await images.collectUnnamedPictures();
 }
 
 // For tests and benchmarks only; nothing in the page reads it.
 window.zanfora = {
-  ...actions, ...persistence, ...presets, ...projectFile,
+  ...actions, ...persistence, ...presets, ...projectFile, ...images, storedImages,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide, renderLayerList, renderShapeList,
   tScene, tCamera, tRenderer, started, middleToBaseline, restart,
 };

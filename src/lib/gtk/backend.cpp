@@ -12,6 +12,7 @@
 #include "gtk/file_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/drop.hpp"
+#include "gtk/paste.hpp"
 #include "gtk/handles.hpp"
 #include "gtk/instance.hpp"
 #include "gtk/interface_font.hpp"
@@ -150,6 +151,7 @@ public:
         refuse_browser_input(window, view_);
         choose_files_with_own_dialog(view_);
         take_file_drops(view_);
+        hand_pasted_pictures(window, view_);
         // The automation build may leave questions to the web view, whose dialogs the driver's alert
         // commands answer (they cannot see the program's own).
         if (!(kAutomation && g_getenv("ZANFORA_DRIVER_DIALOGS"))) ask_with_own_dialogs(view_, window);

@@ -2,6 +2,7 @@
 
 #include "core/identity.hpp"
 #include "core/platform/file_chooser.hpp"
+#include "core/platform/image_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
 
@@ -42,6 +43,22 @@ void fit_work_area(GtkFileChooserNative* native, GtkWindow* parent) {
     gtk_window_set_geometry_hints(GTK_WINDOW(dialog), nullptr, &limit, GDK_HINT_MAX_SIZE);
 }
 
+// The page field's accept list as MIME types (WebKit turns extensions into types, or drops them).
+std::vector<std::string> accepted_types(WebKitFileChooserRequest* request) {
+    std::vector<std::string> types;
+    const gchar* const* given = webkit_file_chooser_request_get_mime_types(request);
+    for (; given && *given; ++given) types.emplace_back(*given);
+    return types;
+}
+
+// XDG's Pictures folder, or ~/Pictures where the user's folders are not set up.
+std::string pictures_dir() {
+    const gchar* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    if (pictures) return pictures;
+    OwnedChars fallback(g_build_filename(g_get_home_dir(), "Pictures", nullptr));
+    return fallback.get();
+}
+
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     std::unique_ptr<OpenChoice> choice(static_cast<OpenChoice*>(data));
     if (response != GTK_RESPONSE_ACCEPT) {
@@ -67,16 +84,17 @@ gboolean on_run_file_chooser(WebKitWebView* view, WebKitFileChooserRequest* requ
     fit_work_area(choice->chooser.get(), parent);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(choice->chooser.get());
     gtk_file_chooser_set_select_multiple(chooser, webkit_file_chooser_request_get_select_multiple(request));
-    for (const FileKind& kind : file_chooser_kinds()) {
+    const bool images = asks_for_images(accepted_types(request));
+    for (const FileKind& kind : images ? image_chooser_kinds() : file_chooser_kinds()) {
         GtkFileFilter* filter = gtk_file_filter_new();  // floating: the chooser takes it
         gtk_file_filter_set_name(filter, std::string(kind.name).c_str());
         for (std::string_view pattern : kind.patterns) gtk_file_filter_add_pattern(filter, std::string(pattern).c_str());
         gtk_file_chooser_add_filter(chooser, filter);
     }
-    // Where Ctrl+S puts project files (GTK would start in "Recent", empty on a new profile). A folder
-    // that is not there yet leaves GTK's own start.
-    const std::string downloads = downloads_dir();
-    if (g_file_test(downloads.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, downloads.c_str());
+    // Pictures start in the user's Pictures folder; projects where Ctrl+S puts them (GTK would start in
+    // "Recent", empty on a new profile). A folder that is not there yet leaves GTK's own start.
+    const std::string start = images ? pictures_dir() : downloads_dir();
+    if (g_file_test(start.c_str(), G_FILE_TEST_IS_DIR)) gtk_file_chooser_set_current_folder(chooser, start.c_str());
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(choice->chooser.get()), TRUE);
     g_signal_connect(choice->chooser.get(), "response", G_CALLBACK(on_response), choice);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(choice->chooser.get()));

@@ -12,6 +12,7 @@ import { readWholeNumber } from './numbers.js';
 import { DEFAULT_FIELDS } from './document.js';
 import { COLOUR_TEXT, isColourText } from './colour.js';
 import { STYLE_FIELDS, readStyleField } from './textstyle.js';
+import { IMAGE_KIND, readImageFields } from './images.js';
 
 export const KINDS = Object.freeze(['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line']);
 
@@ -116,7 +117,19 @@ function readTextLayer(raw) {
   return layer;
 }
 
+// An image layer shares the position, visibility and front flag; its own fields follow their rules.
+function readImageLayer(raw) {
+  const layer = copyFields(raw);
+  layer.type = IMAGE_KIND;
+  layer.posX = numberOf(raw.posX, 0);
+  layer.posY = numberOf(raw.posY, 0);
+  layer.visible = Boolean(raw.visible);
+  layer.isFront = Boolean(raw.isFront);
+  return readImageFields(layer, raw, numberOf);
+}
+
 function readShapeLayer(raw) {
+  if (raw.type === IMAGE_KIND) return readImageLayer(raw);
   const layer = copyFields(raw);
   layer.type = typeof raw.type === 'string' && KINDS.includes(raw.type) ? raw.type : NEW_SHAPE.type;
   layer.radius = numberOf(raw.radius, NEW_SHAPE.radius);

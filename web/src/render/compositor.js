@@ -11,6 +11,9 @@ import { passRect } from './surface.js';
 import { createRectCopier } from './glcopy.js';
 import { drawPass2d } from './paths2d.js';
 import { canvasScale, drawnSize } from './fit.js';
+import { drawImageLayer } from './pictures.js';
+import { passRuns, holdsImages } from './imageruns.js';
+import { isImageLayer, imageBox } from '../model/images.js';
 
 export let tScene = null;
 export let tCamera = null;
@@ -110,9 +113,14 @@ function glSurfaceFits(width, height) {
 // Returns that box, or null when the pass has no mesh on the canvas and so changes no pixel. The
 // work is only handed to the GL implementation here; the copy waits for it.
 function renderPass(front, width, height) {
+  return renderMeshes((mesh) => mesh.userData.isFront === front, width, height);
+}
+
+// The same for the meshes `shows(mesh)` picks (the meshes' renderOrder is their list position).
+function renderMeshes(shows, width, height) {
   const shown = [];
   for (const mesh of tScene.children) {
-    mesh.visible = mesh.userData.isFront === front;
+    mesh.visible = shows(mesh);
     if (mesh.visible) shown.push(mesh);
   }
   if (shown.length === 0) return null;
@@ -143,17 +151,43 @@ function drawTextLayers(width, height) {
 function drawShapeGuide(width, height) {
   const shape = state.dragTargetLayer;
   if (!state.isDragging || state.activeLayerType !== 'shape' || !shape) return;
+  if (isImageLayer(shape)) {
+    const box = imageBox(shape, width, height);
+    renderPrecisionGuide(box.x, box.y, box.w, box.h, IMAGE_GUIDE_COLOUR);
+    return;
+  }
   const r = shape.radius;
   const cx = width / 2 + shape.posX;
   const cy = height / 2 - shape.posY;
   renderPrecisionGuide(cx - r, cy - r, 2 * r, 2 * r, shape.color);
 }
 
+const IMAGE_GUIDE_COLOUR = '#3b82f6';
+
+// One pass that holds image layers, in list order: each run of other kinds rendered and copied
+// (or drawn with 2D paths), each picture drawn between them.
+function drawPassWithImages(front, width, height, useGl, exact) {
+  for (const run of passRuns(state.shapes, front)) {
+    if (run.image) {
+      drawImageLayer(ctx, run.image, width, height, { exact });
+    } else if (!useGl) {
+      drawPass2d(ctx, run.shapes, width, height, front);
+    } else {
+      const rect = renderMeshes((mesh) => run.indices.has(mesh.renderOrder), width, height);
+      if (rect) {
+        copier.read(tRenderer.getContext(), rect, height);
+        copier.paint(ctx);
+      }
+    }
+  }
+}
+
 // The GL passes are rendered ahead of the 2D work that precedes their copies (the background
 // before the back pass, the copy of the back pass and the text before the front pass), so the GL
 // implementation rasterises while the page draws. What lands on the preview, and in which order,
 // is the same.
-export function drawThumbnail() {
+// `exact`: pictures from their original decode (the export), not from preview-sized copies.
+export function drawThumbnail({ exact = false } = {}) {
   const fields = readFields();
   const settings = effectiveCanvas(fields);
   const { width, height } = settings;
@@ -168,7 +202,9 @@ export function drawThumbnail() {
   const drawn = drawnSize(width, height, scale);
   const useGl = scale === 1 && glSurfaceFits(width, height);
   const gl = useGl ? tRenderer.getContext() : null;
-  const back = useGl ? renderPass(false, width, height) : null;
+  // Scenes without pictures keep the two passes, each handed to GL ahead of the 2D work.
+  const images = holdsImages(state.shapes);
+  const back = useGl && !images ? renderPass(false, width, height) : null;
 
   // Setting the size clears the canvas and resets the context, even when the size is unchanged;
   // each assignment does it again, so a dimension that stays is assigned only when it is the sole
@@ -190,15 +226,21 @@ export function drawThumbnail() {
   ctx.fillRect(0, 0, width, height);
   if (state.isDragging) drawDragGrid(ctx, settings);
 
-  if (!useGl) drawPass2d(ctx, state.shapes, width, height, false);
-  if (back) copier.read(gl, back, height);
-  const front = useGl ? renderPass(true, width, height) : null;
-  if (back) copier.paint(ctx);
-  drawTextLayers(width, height);
-  if (!useGl) drawPass2d(ctx, state.shapes, width, height, true);
-  if (front) {
-    copier.read(gl, front, height);
-    copier.paint(ctx);
+  if (images) {
+    drawPassWithImages(false, width, height, useGl, exact);
+    drawTextLayers(width, height);
+    drawPassWithImages(true, width, height, useGl, exact);
+  } else {
+    if (!useGl) drawPass2d(ctx, state.shapes, width, height, false);
+    if (back) copier.read(gl, back, height);
+    const front = useGl ? renderPass(true, width, height) : null;
+    if (back) copier.paint(ctx);
+    drawTextLayers(width, height);
+    if (!useGl) drawPass2d(ctx, state.shapes, width, height, true);
+    if (front) {
+      copier.read(gl, front, height);
+      copier.paint(ctx);
+    }
   }
   releaseRetired();
   drawShapeGuide(width, height);

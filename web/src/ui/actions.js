@@ -80,6 +80,14 @@ export function addShapeLayerAction(kind) {
   saveHistory();
 }
 
+// A graphic layer the document already holds (a picture, added once it was stored): shown and recorded.
+export function shapeAdded() {
+  rebuildBothLists();
+  revealSelectedCard();
+  drawThumbnail();
+  saveHistory();
+}
+
 export function duplicateLayerAction() {
   if (!documentOps.duplicateLayer(state)) return;
   rebuildBothLists();

@@ -7,12 +7,20 @@ import { laidOutText } from '../render/text.js';
 import { readStyleField, switchedOn, fieldsOfStyle, textStyleOf } from '../model/textstyle.js';
 import { el } from './dom.js';
 import { setUpPickerFace } from './pickerface.js';
+import { isImageLayer } from '../model/images.js';
 
 // The operations the cards' controls run live in ui/actions.js, which rebuilds these cards after
 // each of them; main.js hands them in, so that neither module imports the other.
 let actions = null;
 export function connectCards(operations) {
   actions = operations;
+}
+export const cardActions = () => actions;
+
+// The image layers' card (ui/imagecard.js, built from the pieces below); main.js hands it in.
+let imageCard = null;
+export function connectImageCards(build) {
+  imageCard = build;
 }
 
 export const FONT_MENU = [
@@ -61,24 +69,24 @@ export const shapeCardLabel = (position) => `_0${position}`;
 
 // --- building blocks -------------------------------------------------------------------------------
 
-function make(tag, className, props = {}) {
+export function make(tag, className, props = {}) {
   const node = document.createElement(tag);
   if (className) node.className = className;
   Object.assign(node, props);
   return node;
 }
 
-function append(parent, ...children) {
+export function append(parent, ...children) {
   for (const child of children) parent.append(child);
   return parent;
 }
 
-const BORDER = 'border-slate-300 dark:border-slate-700';
-const FIELD_BG = 'bg-white dark:bg-slate-900';
+export const BORDER = 'border-slate-300 dark:border-slate-700';
+export const FIELD_BG = 'bg-white dark:bg-slate-900';
 
 // The accent needs its dark variant too: the dark border colour is set for all four edges and would
 // otherwise cover the selected card's left edge.
-function cardFrame(selected, accentClass) {
+export function cardFrame(selected, accentClass) {
   const look = selected
     ? `border-l-2 ${accentClass} bg-white dark:bg-slate-800 shadow-sm`
     : 'bg-slate-50 dark:bg-slate-800/40';
@@ -115,7 +123,7 @@ function headButton(className, hoverClasses, glyphName) {
   return button;
 }
 
-function headButtons(prefix, visible) {
+export function headButtons(prefix, visible) {
   return append(make('div', 'flex items-center gap-1'),
     headButton(`${prefix}-visibility-btn`, 'hover:bg-slate-200 dark:hover:bg-slate-700', visible ? 'eye' : 'eye-off'),
     headButton(`${prefix}-delete-btn`, 'hover:bg-red-100 dark:hover:bg-red-900/40 hover:text-red-500', 'trash-2'));
@@ -123,23 +131,23 @@ function headButtons(prefix, visible) {
 
 // The head is the card's own control for the keyboard: it takes the focus in its place in the
 // column and selects its layer on Enter or Space, as a click on it does.
-function head(content, buttons) {
+export function head(content, buttons) {
   const row = make('div', 'card-head flex items-center justify-between font-mono font-bold text-[10px] cursor-pointer',
     { tabIndex: 0 });
   row.setAttribute('role', 'button');
   return append(row, content, buttons);
 }
 
-function numberField(className) {
+export function numberField(className) {
   return make('input', className, { type: 'number' });
 }
 
-function tick(className, letter, accent) {
+export function tick(className, letter, accent) {
   const box = make('input', `${className} ${accent} cursor-pointer`, { type: 'checkbox' });
   return append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter }));
 }
 
-function positionFields(prefix, widthClass, focusClass) {
+export function positionFields(prefix, widthClass, focusClass) {
   const cls = `bg-transparent text-right font-mono border-0 border-b border-transparent hover:border-slate-400 ${focusClass} focus:outline-none ${widthClass}`;
   return [make('span', '', { textContent: 'X:' }), numberField(`${prefix}-x-input ${cls}`),
     make('span', '', { textContent: 'Y:' }), numberField(`${prefix}-y-input ${cls}`)];
@@ -151,14 +159,14 @@ function positionFields(prefix, widthClass, focusClass) {
 // class lists one by one, which a long list does at every rebuild.
 const skeletons = new Map();
 
-function copyOf(look, build) {
+export function copyOf(look, build) {
   if (!skeletons.has(look)) skeletons.set(look, build());
   return skeletons.get(look).cloneNode(true);
 }
 
-const part = (card, className) => card.getElementsByClassName(className)[0];
+export const part = (card, className) => card.getElementsByClassName(className)[0];
 
-function showNumber(input, value) {
+export function showNumber(input, value) {
   input.value = value === undefined || value === null ? '' : String(value);
   return input;
 }
@@ -166,13 +174,13 @@ function showNumber(input, value) {
 // --- handlers ------------------------------------------------------------------------------------
 
 // The field keeps what was typed; the record takes the whole number or the fallback.
-function commitNumber(layer, field, input, fallback) {
+export function commitNumber(layer, field, input, fallback) {
   layer[field] = readWholeNumber(input.value, fallback);
   drawThumbnail();
   actions.saveHistory();
 }
 
-function commitValue(layer, field, value) {
+export function commitValue(layer, field, value) {
   layer[field] = value;
   drawThumbnail();
   actions.saveHistory();
@@ -180,7 +188,7 @@ function commitValue(layer, field, value) {
 
 const SELECTING_KEYS = new Set(['Enter', ' ']);
 
-function bindHead(card, prefix, layer, selected, onToggle, onDelete, onSelect) {
+export function bindHead(card, prefix, layer, selected, onToggle, onDelete, onSelect) {
   part(card, `${prefix}-visibility-btn`).addEventListener('click', (event) => onToggle(layer.id, event));
   part(card, `${prefix}-delete-btn`).addEventListener('click', (event) => onDelete(layer.id, event));
   const row = part(card, 'card-head');
@@ -195,7 +203,7 @@ function bindHead(card, prefix, layer, selected, onToggle, onDelete, onSelect) {
   });
 }
 
-function bindPosition(card, prefix, layer) {
+export function bindPosition(card, prefix, layer) {
   const x = showNumber(part(card, `${prefix}-x-input`), layer.posX);
   const y = showNumber(part(card, `${prefix}-y-input`), layer.posY);
   x.addEventListener('change', () => commitNumber(layer, 'posX', x, 0));
@@ -475,5 +483,6 @@ export function renderLayerList() {
 }
 
 export function renderShapeList() {
-  rebuild('shapeList', state.shapes, 'shape', shapeCard);
+  rebuild('shapeList', state.shapes, 'shape',
+    (layer, position) => (isImageLayer(layer) ? imageCard(layer, position) : shapeCard(layer, position)));
 }

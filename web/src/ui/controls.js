@@ -6,6 +6,7 @@ import { COLOUR_TEXT } from '../model/record.js';
 import { saveHistory, addTextLayerAction, addShapeLayerAction } from './actions.js';
 import { attachPickerFaces, setUpPickerFace } from './pickerface.js';
 import { toggleHelp } from './help.js';
+import { IMAGE_MENU_VALUE, chooseImageFiles } from './images.js';
 
 // A size-preset value is "width,height"; anything that does not give two non-zero numbers is no size.
 export function parseSizePreset(value) {
@@ -67,7 +68,8 @@ function attachAddControls() {
     if (!kind) return;
     // Back to "+ ADD SHAPE" at once, so the same kind can be added twice in a row.
     menu.value = '';
-    addShapeLayerAction(kind);
+    if (kind === IMAGE_MENU_VALUE) chooseImageFiles();
+    else addShapeLayerAction(kind);
   });
 }
 

@@ -60,7 +60,7 @@ export async function exportImage(format, extension) {
   // A drag under way ends here, where the layer stands; the picture carries neither grid nor guide.
   const endsDrag = state.isDragging && state.dragTargetLayer != null;
   state.isDragging = false;
-  drawThumbnail();
+  drawThumbnail({ exact: true });
   // What was exported is what the project holds: the position the drag reached is recorded (and
   // saved), so neither a restart nor an undo goes back past a picture the user has.
   if (endsDrag) recordEndedDrag();

@@ -16,17 +16,66 @@ import { saveToLocalStorage, takeOverSaved } from './persistence.js';
 import { loadLayerFaces } from './fonts.js';
 import { showNotice } from './notice.js';
 import { attachFileDrops } from './drop.js';
+import { addImageFiles, loadLayerPictures } from './images.js';
+import { sniffFormat, checkImageBytes, hashOf } from '../model/imagefile.js';
+import { imagesNamed } from '../model/images.js';
+import { isArchive, projectArchive, readProjectArchive, MAX_ARCHIVE_BYTES } from '../model/projectarchive.js';
+import { getImage, putImage } from './imagestore.js';
 
 export const OPEN_QUESTION = 'プロジェクトファイルを開きますか？現在の編集内容は上書きされます。';
 
 // A download may still be reading its address after click() returns; the address is let go later.
 const URL_LIFETIME_MS = 60000;
 
-export function saveProjectFile() {
+// A project whose document or history names pictures is written as an archive with their bytes
+// (model/projectarchive.js); any other as the record's JSON text, as it always was.
+export async function saveProjectFile() {
+  const name = exportFileName(readFields().fileName, PROJECT_EXTENSION);
   const text = projectFileText(buildSavedProject(state, state, readFields()));
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  download(url, exportFileName(readFields().fileName, PROJECT_EXTENSION));
+  const named = [...imagesNamed(state, state.historyStack)];
+  let blob;
+  if (named.length === 0) {
+    blob = new Blob([text], { type: 'application/json' });
+  } else {
+    const images = [];
+    let lacking = 0;
+    for (const hash of named) {
+      const entry = await getImage(hash);
+      if (entry) images.push({ hash, bytes: new Uint8Array(await entry.bytes.arrayBuffer()) });
+      else lacking += 1;
+    }
+    blob = new Blob([projectArchive(text, images)], { type: 'application/octet-stream' });
+    if (lacking > 0) showNotice(`${lacking} missing image${lacking === 1 ? ' is' : 's are'} not in ${name}.`, { above: true });
+  }
+  const url = URL.createObjectURL(blob);
+  download(url, name);
   setTimeout(() => URL.revokeObjectURL(url), URL_LIFETIME_MS);
+}
+
+// The pictures an archive carries, each checked (its bytes are the picture its name says, and a
+// picture the editor takes) and stored; -> null, or the reason nothing was opened.
+async function storeCarriedPictures(images) {
+  for (const { hash, bytes } of images) {
+    const checked = checkImageBytes(bytes);
+    const sum = await hashOf(bytes, (algorithm, data) => crypto.subtle.digest(algorithm, data));
+    if (checked.reason || sum !== hash) continue; // the layer draws its placeholder
+    const stored = await putImage(hash, bytes, checked.mime);
+    if (!stored.ok) return `its images cannot be stored (${stored.reason}).`;
+  }
+  return null;
+}
+
+async function readAsProject(file) {
+  const head = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+  if (!isArchive(head)) {
+    const tooLarge = tooLargeReason(file.name, file.size);
+    if (tooLarge) return { reason: tooLarge };
+    return { ...readProjectFile(file.name, await file.text()), images: [] };
+  }
+  if (file.size > MAX_ARCHIVE_BYTES) return { reason: `Not opened: ${file.name} is larger than ${MAX_ARCHIVE_BYTES / (1024 * 1024)} MB.` };
+  const archive = readProjectArchive(new Uint8Array(await file.arrayBuffer()));
+  if (archive.reason) return { reason: `Not opened: ${file.name} ${archive.reason}` };
+  return { ...readProjectFile(file.name, archive.text), images: archive.images };
 }
 
 // One file field outside the document, kept here: a field nothing refers to could be collected
@@ -51,24 +100,24 @@ export function chooseProjectFile() {
 // Resolves to true when the file became the project. A file that is no project changes nothing
 // and the notice says why; a project file is taken only after the question is answered with OK.
 export async function openProjectFile(file) {
-  const tooLarge = tooLargeReason(file.name, file.size);
-  if (tooLarge) {
-    showNotice(tooLarge);
-    return false;
-  }
-  let text;
+  let read;
   try {
-    text = await file.text();
+    read = await readAsProject(file);
   } catch (error) {
     showNotice(`Not opened: ${file.name} cannot be read (${error.message}).`);
     return false;
   }
-  const read = readProjectFile(file.name, text);
   if (read.reason) {
     showNotice(read.reason);
     return false;
   }
   if (!window.confirm(OPEN_QUESTION)) return false;
+  // Stored before the project is taken over: a failure leaves the current project as it is.
+  const unstored = await storeCarriedPictures(read.images);
+  if (unstored) {
+    showNotice(`Not opened: ${file.name}: ${unstored}`);
+    return false;
+  }
   await takeOverProject(read.saved);
   return true;
 }
@@ -88,15 +137,26 @@ async function takeOverProject(saved) {
   renderLayerList();
   renderShapeList();
   updateHistoryButtons();
-  await loadLayerFaces(state.layers);
+  await Promise.all([loadLayerFaces(state.layers), loadLayerPictures(state.shapes)]);
   drawThumbnail();
 }
 
-// Every file of a drop in turn, as Ctrl+O would open it: a project after the question, anything
-// else with the notice of why it was not opened.
+// Whether a dropped file is a picture: its first bytes decide, not its name.
+async function isPicture(file) {
+  try {
+    return sniffFormat(new Uint8Array(await file.slice(0, 4096).arrayBuffer())) !== null;
+  } catch {
+    return false;
+  }
+}
+
+// Every file of a drop in turn: a picture becomes an image layer; anything else is opened as
+// Ctrl+O would open it, a project after the question, anything else with the notice of why not.
 export async function openDroppedFiles(entries) {
-  for (const { name, size, file, error } of entries) {
-    if (file) await openProjectFile(file);
+  for (const entry of entries) {
+    const { name, size, file, error } = entry;
+    if (file && await isPicture(file)) await addImageFiles([entry]);
+    else if (file) await openProjectFile(file);
     else showNotice(tooLargeReason(name, size) ?? `Not opened: ${name} cannot be read (${error}).`);
   }
 }
