@@ -39,8 +39,10 @@ const imageLayers = async (page) => (await shapes(page)).filter((shape) => shape
 const stored = (page) => page.evaluate(() => window.zanfora.storedImages());
 const notice = (page) => page.locator('#pageNotice');
 
+// Each picture is hashed, stored and decoded before its layer is added: fifty take seconds on a
+// small, busy machine.
 async function waitForImages(page, count) {
-  await expect.poll(async () => (await imageLayers(page)).length).toBe(count);
+  await expect.poll(async () => (await imageLayers(page)).length, { timeout: 30000 }).toBe(count);
 }
 
 async function reopen(page) {

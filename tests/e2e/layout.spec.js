@@ -190,7 +190,9 @@ test.describe('texts and controls', () => {
       ['1080,1350', '4:5 (1080x1350) Portrait'], ['1080,1920', '9:16 (1080x1920) Story/Reels'],
       ['800,600', '4:3 (800x600) Classic']]);
     expect(await options('addShapeSelect')).toEqual([['', '+ ADD SHAPE'], ['circle', 'CIRCLE'], ['rect', 'RECTANGLE'],
-      ['triangle', 'TRIANGLE'], ['sector', 'SECTOR'], ['ring', 'RING'], ['star', 'STAR'], ['line', 'LINE']]);
+      ['triangle', 'TRIANGLE'], ['sector', 'SECTOR'], ['ring', 'RING'], ['star', 'STAR'], ['line', 'LINE'],
+      // Image layers join at the end: the shape kinds keep their places.
+      ['image', 'IMAGE…']]);
     for (const id of ['presetSelect', 'sizePresetSelect', 'addShapeSelect']) {
       await expect(page.locator(`#${id}`)).toHaveValue('');
       expect(await page.locator(`#${id} option`).first().isDisabled()).toBe(true);
