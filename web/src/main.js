@@ -18,6 +18,8 @@ import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
+import { attachArrangeBar } from './ui/arrange.js';
+import { attachCardDrag } from './ui/carddrag.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -50,6 +52,8 @@ connectCards(actions);
 attachControls();
 followHostColourDialog();
 attachPointer();
+attachArrangeBar();
+attachCardDrag();
 actions.attachHistoryButtons();
 persistence.attachPersistence();
 presets.attachPresetMenu();
