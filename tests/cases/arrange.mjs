@@ -63,3 +63,37 @@ export function setFront(ids) {
     tick.click();
   }
 }
+
+// Graphic layers centred by the arrange bar, each alone on a black canvas (see aloneOnBlack).
+export const CENTRED_SHAPES = [
+  ['a star', { type: 'star', radius: 160 }],
+  ['a turned line', { type: 'line', radius: 120, angle: 30, thick: 12 }],
+  ['a sector', { type: 'sector', radius: 140, angle: 90 }],
+];
+
+// The text layers hidden and `shape` the only graphic layer, white on black, off centre and
+// selected (run in the page).
+export function aloneOnBlack(shape) {
+  const { state, el } = window.zanfora;
+  state.layers.forEach((layer) => { layer.visible = false; });
+  state.shapes = [{ id: 1, color: '#ffffff', posX: 311, posY: -97, visible: true, isFront: false, ...shape }];
+  el.bgColor.value = '#000000';
+  window.zanfora.setActiveLayer('shape', 1);
+}
+
+// The box of the preview's pixels that are not the black background, in canvas pixels, with the
+// canvas size (run in the page).
+export function inkBox() {
+  const canvas = window.zanfora.el.thumbnailCanvas;
+  const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+  let [minX, maxX, minY, maxY] = [Infinity, -Infinity, Infinity, -Infinity];
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      const i = (y * width + x) * 4;
+      if (data[i] + data[i + 1] + data[i + 2] > 60) {
+        minX = Math.min(minX, x); maxX = Math.max(maxX, x + 1); minY = Math.min(minY, y); maxY = Math.max(maxY, y + 1);
+      }
+    }
+  }
+  return { minX, maxX, minY, maxY, width, height };
+}

@@ -3,7 +3,7 @@
 // and centring measured on the drawn picture.
 import { readFile } from 'node:fs/promises';
 import { test, expect, openEditor } from './helpers.js';
-import { ARRANGE_CASES, arrangeSummary, setFront } from '../cases/arrange.mjs';
+import { ARRANGE_CASES, CENTRED_SHAPES, aloneOnBlack, arrangeSummary, inkBox, setFront } from '../cases/arrange.mjs';
 
 async function runStep(page, step) {
   if (typeof step === 'string') await page.keyboard.press(step);
@@ -146,41 +146,13 @@ test('a project file keeps the order', async ({ page }) => {
   expect((await order(page)).layers).toEqual([1, 2]);
 });
 
-// The drawn pixels of a layer alone on a plain canvas: the box of everything that is not background.
-async function inkBox(page) {
-  return page.evaluate(() => {
-    const canvas = window.zanfora.el.thumbnailCanvas;
-    const { data, width, height } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    let [minX, maxX, minY, maxY] = [Infinity, -Infinity, Infinity, -Infinity];
-    for (let y = 0; y < height; y += 1) {
-      for (let x = 0; x < width; x += 1) {
-        const i = (y * width + x) * 4;
-        if (data[i] + data[i + 1] + data[i + 2] > 60) {
-          minX = Math.min(minX, x); maxX = Math.max(maxX, x + 1); minY = Math.min(minY, y); maxY = Math.max(maxY, y + 1);
-        }
-      }
-    }
-    return { minX, maxX, minY, maxY, width, height };
-  });
-}
-
-for (const [name, shape] of [
-  ['a star', { type: 'star', radius: 160 }],
-  ['a turned line', { type: 'line', radius: 120, angle: 30, thick: 12 }],
-  ['a sector', { type: 'sector', radius: 140, angle: 90 }],
-]) {
+for (const [name, shape] of CENTRED_SHAPES) {
   test(`centring ${name} puts its drawn box on the canvas centre`, async ({ page }) => {
     await openEditor(page);
-    await page.evaluate((s) => {
-      const { state } = window.zanfora;
-      state.layers.forEach((layer) => { layer.visible = false; });
-      state.shapes = [{ id: 1, color: '#ffffff', posX: 311, posY: -97, visible: true, isFront: false, ...s }];
-      document.getElementById('bgColor').value = '#000000';
-      window.zanfora.setActiveLayer('shape', 1);
-    }, shape);
+    await page.evaluate(aloneOnBlack, shape);
     await page.click('#alignCentreX');
     await page.click('#alignCentreY');
-    const box = await inkBox(page);
+    const box = await page.evaluate(inkBox);
     // Whole-pixel positions and the edge pixels' coverage leave at most a pixel either way.
     expect(Math.abs((box.minX + box.maxX) / 2 - box.width / 2)).toBeLessThanOrEqual(1);
     expect(Math.abs((box.minY + box.maxY) / 2 - box.height / 2)).toBeLessThanOrEqual(1);
