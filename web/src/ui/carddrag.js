@@ -79,10 +79,12 @@ function attachList(listId, kind) {
 
   list.addEventListener('pointerup', (event) => {
     if (!drag || event.pointerId !== drag.pointerId) return;
-    const { started, index } = drag;
+    const { started, index, card } = drag;
     const gap = gapAt(cards(), event.clientY);
     end();
     if (!started) return; // a click: the head's own handler selects
+    // A list rebuilt under the drag (an undo by key) no longer holds what was grabbed.
+    if (!list.contains(card)) return;
     // The click that follows the release belongs to the drag, not to whatever card is now there.
     // It comes in the same task as the release, if at all.
     const swallow = (click) => click.stopPropagation();
