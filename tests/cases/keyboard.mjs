@@ -43,6 +43,11 @@ export const KEYBOARD_CASES = [
     expect: after({ layers: 3, history: 2, index: 1, selected: ['text', 3, 20, -60] }) },
   { name: 'Ctrl+D duplicates the selected graphic layer', focus: null, select: ['shape', 2], steps: ['Control+d'],
     expect: after({ shapes: 3, history: 2, index: 1, selected: ['shape', 3, 270, -100] }) },
+  // Stacking order and centring (their own table is tests/cases/arrange.mjs).
+  { name: 'Ctrl+] acts with the focus on a button', focus: 'addLayerBtn', steps: ['Control+]'],
+    expect: after({ history: 2, index: 1 }) },
+  { name: 'Ctrl+] and Alt+H in the file-name field keep their meaning', focus: 'fileName',
+    steps: ['Control+]', 'Control+Shift+[', 'Alt+h'], expect: START },
   { name: 'no shortcut acts while the shortcut list is shown', focus: null, steps: ['F1', 'Delete', 'ArrowUp'],
     expect: START, helpOpen: true },
   { name: 'Escape closes the shortcut list, then shortcuts act again', focus: null,

@@ -21,6 +21,8 @@ import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
 import * as images from './ui/images.js';
 import { storedImages } from './ui/imagestore.js';
+import { attachArrangeBar } from './ui/arrange.js';
+import { attachCardDrag } from './ui/carddrag.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -55,6 +57,8 @@ images.attachImages(actions);
 attachControls();
 followHostColourDialog();
 attachPointer();
+attachArrangeBar();
+attachCardDrag();
 actions.attachHistoryButtons();
 persistence.attachPersistence();
 presets.attachPresetMenu();

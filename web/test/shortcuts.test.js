@@ -38,6 +38,29 @@ test('key presses map to their commands', () => {
   for (const [press, expected] of cases) assert.deepEqual(shortcutOf(press), expected, JSON.stringify(press));
 });
 
+test('stacking order and alignment keys', () => {
+  const shifted = { ctrlKey: true, shiftKey: true };
+  const cases = [
+    [key(']', ctrl), { name: 'order', move: 'forward' }],
+    [key('[', ctrl), { name: 'order', move: 'backward' }],
+    // Shift types the braces on US layouts, the brackets themselves on others.
+    [key('}', shifted), { name: 'order', move: 'front' }],
+    [key('{', shifted), { name: 'order', move: 'back' }],
+    [key(']', shifted), { name: 'order', move: 'front' }],
+    // A layout whose bracket keys type other characters: the physical key.
+    [{ ...key('+', ctrl), code: 'BracketRight' }, { name: 'order', move: 'forward' }],
+    [{ ...key('*', shifted), code: 'BracketRight' }, { name: 'order', move: 'front' }],
+    [{ ...key('ü', ctrl), code: 'BracketLeft' }, { name: 'order', move: 'backward' }],
+    [key('h', { altKey: true }), { name: 'align', axis: 'horizontal' }],
+    [key('v', { altKey: true }), { name: 'align', axis: 'vertical' }],
+    [{ ...key('р', { altKey: true }), code: 'KeyH' }, { name: 'align', axis: 'horizontal' }],
+    // Not these: brackets without Ctrl or with Alt, the letters without Alt or with more.
+    [key(']'), null], [key(']', { ctrlKey: true, altKey: true }), null], [key('h', ctrl), null], [key('v'), null],
+    [key('h', { altKey: true, ctrlKey: true }), null], [key('V', { altKey: true, shiftKey: true }), null],
+  ];
+  for (const [press, expected] of cases) assert.deepEqual(shortcutOf(press), expected, JSON.stringify(press));
+});
+
 // Every kind of layer, with the fields it carries: the copy differs from its original only in its id
 // and by 20 canvas pixels right and down (posY is kept y up, so down is minus).
 const SHAPE_KINDS = ['circle', 'rect', 'triangle', 'sector', 'ring', 'star', 'line'];

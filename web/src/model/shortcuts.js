@@ -16,11 +16,32 @@ function letterOf(press) {
   return /^Key[A-Z]$/.test(code) ? code.slice(3).toLowerCase() : '';
 }
 
+// Stacking order and alignment of the selected layer: {name: 'order', move} or {name: 'align', axis}.
+// A bracket is read from the typed key (with Shift many layouts type the brace of the same key),
+// else from the physical key, as the letters are.
+const BRACKET_KEYS = { ']': ']', '}': ']', '[': '[', '{': '[' };
+const BRACKET_CODES = { BracketRight: ']', BracketLeft: '[' };
+const ALIGN_LETTERS = { h: 'horizontal', v: 'vertical' };
+
+function arrangeShortcutOf(press, ctrl, shift, alt) {
+  if (alt) {
+    const axis = ctrl || shift ? undefined : ALIGN_LETTERS[letterOf(press)];
+    return axis ? { name: 'align', axis } : null;
+  }
+  if (!ctrl) return null;
+  const bracket = BRACKET_KEYS[String(press.key ?? '')] ?? BRACKET_CODES[press.code];
+  if (!bracket) return null;
+  const move = bracket === ']' ? (shift ? 'front' : 'forward') : (shift ? 'back' : 'backward');
+  return { name: 'order', move };
+}
+
 // The command of a press, or null: {name} and, for nudges, {dx, dy} in canvas pixels (y up).
 export function shortcutOf(press) {
   const ctrl = Boolean(press.ctrlKey || press.metaKey);
   const shift = Boolean(press.shiftKey);
   const alt = Boolean(press.altKey);
+  const arranged = arrangeShortcutOf(press, ctrl, shift, alt);
+  if (arranged) return arranged;
   if (alt) return null;
   const key = String(press.key ?? '');
   if (key === 'F1' && !ctrl) return { name: 'help' };
@@ -54,6 +75,12 @@ export const SHORTCUT_LIST = [
   ['Arrow keys', 'Move the selected layer by 1 px'],
   ['Shift+Arrow keys', 'Move the selected layer by 10 px'],
   ['Ctrl+D', 'Duplicate the selected layer'],
+  ['Ctrl+]', 'Bring the selected layer forward (drawn over the next layer)'],
+  ['Ctrl+[', 'Send the selected layer backward'],
+  ['Ctrl+Shift+]', 'Bring the selected layer to the front of its list'],
+  ['Ctrl+Shift+[', 'Send the selected layer to the back of its list'],
+  ['Alt+H', 'Centre the selected layer horizontally on the canvas'],
+  ['Alt+V', 'Centre the selected layer vertically on the canvas'],
   ['Ctrl+Shift+E', 'Export WebP'],
   ['Ctrl+E', 'Export PNG'],
   ['Ctrl+Shift+J', 'Export JPG'],

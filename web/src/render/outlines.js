@@ -99,3 +99,25 @@ export function fillsOf(outline) {
       return [];
   }
 }
+
+// The box the outline covers, relative to the anchor, y up ({minX, maxX, minY, maxY} in canvas
+// pixels), turned as drawn; null for a kind that draws nothing. Taken from the drawn vertices, so a
+// star's box is that of its points and a sector's includes its centre.
+export function outlineExtent(shape) {
+  const outline = outlineOf(shape);
+  if (!outline) return null;
+  const cos = Math.cos(outline.rotation);
+  const sin = Math.sin(outline.rotation);
+  const extent = { minX: Infinity, maxX: -Infinity, minY: Infinity, maxY: -Infinity };
+  for (const { polygons } of fillsOf(outline)) {
+    for (const [px, py] of polygons.flat()) {
+      const x = px * cos - py * sin;
+      const y = px * sin + py * cos;
+      extent.minX = Math.min(extent.minX, x);
+      extent.maxX = Math.max(extent.maxX, x);
+      extent.minY = Math.min(extent.minY, y);
+      extent.maxY = Math.max(extent.maxY, y);
+    }
+  }
+  return extent;
+}

@@ -2,7 +2,10 @@
 // redraw and the record. The history is kept here too, since every completed change ends in it.
 import { state } from '../state.js';
 import * as documentOps from '../model/document.js';
-import { deepCopy } from '../model/document.js';
+import { deepCopy, effectiveCanvas } from '../model/document.js';
+import { moveSelected, moveToGap } from '../model/order.js';
+import { centreSelected } from '../model/align.js';
+import { outlineExtent } from '../render/outlines.js';
 import { makeSnapshot, pushSnapshot, canUndo, canRedo, snapshotFieldTexts } from '../model/history.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields, writeCanvasFields } from './dom.js';
@@ -92,6 +95,31 @@ export function duplicateLayerAction() {
   if (!documentOps.duplicateLayer(state)) return;
   rebuildBothLists();
   revealSelectedCard();
+  drawThumbnail();
+  saveHistory();
+}
+
+// Stacking order: the lists are the drawing order, so the cards (and their labels, which count the
+// positions) are rebuilt with the picture. A layer already at that end changes nothing.
+export function orderLayerAction(move) {
+  if (!moveSelected(state, move)) return;
+  rebuildBothLists();
+  revealSelectedCard();
+  drawThumbnail();
+  saveHistory();
+}
+
+// A card dropped into the gap `gap` of its list; dropped where it stood, it is only selected.
+export function moveCardAction(kind, id, gap) {
+  const moved = moveToGap(state, kind, id, gap);
+  rebuildBothLists();
+  drawThumbnail();
+  if (moved) saveHistory();
+}
+
+export function alignLayerAction(axis) {
+  if (!centreSelected(state, axis, effectiveCanvas(readFields()), outlineExtent)) return;
+  rebuildBothLists();
   drawThumbnail();
   saveHistory();
 }

@@ -6,7 +6,7 @@ import { nudgeLayer, selectedLayer } from '../model/document.js';
 import { shortcutOf, isArrowKey } from '../model/shortcuts.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { el } from './dom.js';
-import { deleteSelectedLayer, duplicateLayerAction, saveHistory } from './actions.js';
+import { deleteSelectedLayer, duplicateLayerAction, saveHistory, orderLayerAction, alignLayerAction } from './actions.js';
 import { renderLayerList, renderShapeList } from './cards.js';
 import { saveProjectFile, chooseProjectFile } from './projectfile.js';
 import { isHelpOpen, toggleHelp, closeHelp } from './help.js';
@@ -64,6 +64,8 @@ const COMMANDS = {
   save: saveProjectFile,
   open: chooseProjectFile,
   help: toggleHelp,
+  order: ({ move }) => orderLayerAction(move),
+  align: ({ axis }) => alignLayerAction(axis),
 };
 
 // The program's colour dialog is modal, but the page hears of it only through its reports: while it
@@ -91,7 +93,7 @@ function onKeyDown(event) {
     return;
   }
   endBurst();
-  COMMANDS[command.name]();
+  COMMANDS[command.name](command);
 }
 
 function onKeyUp(event) {
