@@ -29,6 +29,7 @@ let copier = null;
 // then compile it again at every draw.
 let retired = [];
 let fontWatcher = null;
+let drawWatcher = null;
 let fitWatcher = null;
 let lastFit = '';
 
@@ -67,6 +68,11 @@ export function watchCanvasFit(fn) {
 
 export function watchFonts(fn) {
   fontWatcher = fn;
+}
+
+// `fn()` hears the end of every draw: what stands over the preview follows the layers' new places.
+export function watchDraws(fn) {
+  drawWatcher = fn;
 }
 
 export function renderPrecisionGuide(x, y, w, h, color) {
@@ -202,4 +208,5 @@ export function drawThumbnail() {
   }
   releaseRetired();
   drawShapeGuide(width, height);
+  if (drawWatcher) drawWatcher();
 }
