@@ -24,7 +24,7 @@ export function scrollKeeping(point, zoom, view) {
 }
 
 // Ctrl+wheel: wheel travel is gathered until it makes a notch (a touchpad sends many small deltas;
-// a wheel's notch is 40 px in WebKitGTK, 100 in Chromium), and each event steps the zoom once at
+// a wheel's notch measured 86 px in WebKitGTK 2.50, 100 in Chromium), and each event steps the zoom once at
 // most. Returns {step: 1 (in, travel away from the user), -1 (out) or 0, rest: the travel kept}.
 export const WHEEL_NOTCH = 40;
 export function wheelStep(gathered, deltaY) {
