@@ -28,7 +28,7 @@ export function drawOverlay(ctx, view, scene) {
     ctx.strokeStyle = GUIDE_COLOUR;
     ctx.lineWidth = 1;
     const [left, top] = at({ x: 0, y: 0 });
-    const [right, bottom] = at(scene.canvas);
+    const [right, bottom] = at({ x: scene.canvas.width, y: scene.canvas.height });
     if (scene.guides.x !== null) {
       const x = sharp(at({ x: scene.guides.x, y: 0 })[0]);
       ctx.beginPath();
