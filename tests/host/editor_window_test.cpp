@@ -34,7 +34,7 @@ TEST(ConfirmDialog, ProductTitleTheQuestionAsAskedAndCancelFirstOnlyWhereOkErase
     EXPECT_FALSE(erases_for_good(std::string(kResetQuestion) + " "));
 }
 
-TEST(BrowserKeys, ReloadNavigationAndZoomAreRefusedEditingKeysAreNot) {
+TEST(BrowserKeys, ReloadNavigationAndZoomKeysAreRefusedEditingAndPreviewZoomKeysAreNot) {
     const struct {
         const char* key;
         KeyChord chord;
@@ -44,15 +44,18 @@ TEST(BrowserKeys, ReloadNavigationAndZoomAreRefusedEditingKeysAreNot) {
         {"F5", {.ctrl = true}, true},
         {"r", {.ctrl = true}, true},
         {"R", {.ctrl = true, .shift = true}, true},
-        {"plus", {.ctrl = true, .shift = true}, true},
-        {"equal", {.ctrl = true}, true},
-        {"minus", {.ctrl = true}, true},
-        {"0", {.ctrl = true}, true},
-        {"KP_Add", {.ctrl = true}, true},
+        {"XF86ZoomIn", {}, true},
+        {"XF86ZoomOut", {.ctrl = true}, true},
         {"Left", {.alt = true}, true},
         {"Right", {.alt = true}, true},
         {"XF86Back", {}, true},
-        // The editor's own keys and ordinary typing pass.
+        // The editor's own keys and ordinary typing pass; Ctrl with plus, minus and 0 zooms the preview.
+        {"plus", {.ctrl = true, .shift = true}, false},
+        {"equal", {.ctrl = true}, false},
+        {"minus", {.ctrl = true}, false},
+        {"0", {.ctrl = true}, false},
+        {"KP_Add", {.ctrl = true}, false},
+        {"KP_Subtract", {.ctrl = true}, false},
         {"r", {}, false},
         {"Left", {}, false},
         {"Left", {.ctrl = true}, false},

@@ -3,7 +3,7 @@ import { state } from './state.js';
 import { defaultProject } from './model/document.js';
 import { lookUpControls, el, readFields } from './ui/dom.js';
 import {
-  initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, watchCanvasFit, tScene, tCamera, tRenderer,
+  initScene, drawThumbnail, buildThreeScene, renderPrecisionGuide, watchFonts, watchCanvasFit, watchDraws, tScene, tCamera, tRenderer,
 } from './render/compositor.js';
 import { loadLayerFaces, requestMissingFace } from './ui/fonts.js';
 import { middleToBaseline } from './render/text.js';
@@ -15,6 +15,8 @@ import { imageCard } from './ui/imagecard.js';
 import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
+import { attachOverlay, drawSelection } from './ui/handles.js';
+import { attachZoom, followCanvasSize, setZoom, shownZoom } from './ui/zoom.js';
 import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
@@ -29,6 +31,10 @@ presets.buildPresetCatalogue();
 initScene(el.thumbnailCanvas, el.threeCanvas);
 watchFonts(requestMissingFace);
 watchCanvasFit(tellCanvasFit);
+watchDraws(() => {
+  followCanvasSize();
+  drawSelection();
+});
 
 // The default project with an empty history and an idle drag, as every start begins.
 function freshState() {
@@ -59,6 +65,8 @@ followHostColourDialog();
 attachPointer();
 attachArrangeBar();
 attachCardDrag();
+attachOverlay();
+attachZoom();
 actions.attachHistoryButtons();
 persistence.attachPersistence();
 presets.attachPresetMenu();
@@ -91,5 +99,5 @@ async function restart() {
 window.zanfora = {
   ...actions, ...persistence, ...presets, ...projectFile, ...images, storedImages,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide, renderLayerList, renderShapeList,
-  tScene, tCamera, tRenderer, started, middleToBaseline, restart,
+  tScene, tCamera, tRenderer, started, middleToBaseline, restart, setZoom, shownZoom,
 };

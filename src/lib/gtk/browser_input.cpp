@@ -17,7 +17,12 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer) {
 
 gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) { return is_browser_button(event->button); }
 
-gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer) { return (event->state & GDK_CONTROL_MASK) != 0; }
+// Ctrl+wheel reaches the page (it zooms the preview). WebKitGTK 2.50 was measured not to zoom on
+// it by itself, even where the page lets the event pass; should anything change the web view's
+// own zoom, it is undone at once, so the page's CSS pixels stay the window's pixels.
+void on_zoom_level(WebKitWebView* view, GParamSpec*, gpointer) {
+    if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
+}
 
 // Touchpad pinches and swipes are the web view's zoom and back/forward gestures; the page uses
 // neither. Touchscreen events pass: the preview is dragged by touch.
@@ -31,7 +36,8 @@ void refuse_browser_input(GtkWindow* window, WebKitWebView* view) {
     g_signal_connect(window, "key-press-event", G_CALLBACK(on_key_press), nullptr);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), nullptr);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), nullptr);
-    g_signal_connect(view, "scroll-event", G_CALLBACK(on_scroll), nullptr);
+    webkit_web_view_set_zoom_level(view, 1.0);
+    g_signal_connect(view, "notify::zoom-level", G_CALLBACK(on_zoom_level), nullptr);
     g_signal_connect(view, "event", G_CALLBACK(on_event), nullptr);
 }
 

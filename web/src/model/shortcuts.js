@@ -35,6 +35,32 @@ function arrangeShortcutOf(press, ctrl, shift, alt) {
   return { name: 'order', move };
 }
 
+// The preview's zoom: Ctrl with plus (typed with or without Shift, or on the keypad), minus, or 0
+// for the fit.
+function zoomShortcutOf(press, key) {
+  if (['+', '=', ';'].includes(key) || press.code === 'NumpadAdd') return { name: 'zoomIn' };
+  if (['-', '_'].includes(key) || press.code === 'NumpadSubtract') return { name: 'zoomOut' };
+  if (key === '0' || press.code === 'Digit0' || press.code === 'Numpad0') return { name: 'zoomFit' };
+  return null;
+}
+
+export const RESIZE_STEP = 1;
+export const RESIZE_STEP_LARGE = 10;
+export const TURN_KEY_STEP = 1;
+export const TURN_KEY_STEP_LARGE = 15;
+
+// The selected layer's size and turn from the keyboard: ] and [ make it larger and smaller (its
+// font size or size field), . and , turn it (lines); with Shift in larger steps.
+function handleShortcutOf(key, shift) {
+  const size = shift ? RESIZE_STEP_LARGE : RESIZE_STEP;
+  const turn = shift ? TURN_KEY_STEP_LARGE : TURN_KEY_STEP;
+  if (key === ']' || key === '}') return { name: 'resize', delta: size };
+  if (key === '[' || key === '{') return { name: 'resize', delta: -size };
+  if (key === ',' || key === '<') return { name: 'turn', delta: turn };
+  if (key === '.' || key === '>') return { name: 'turn', delta: -turn };
+  return null;
+}
+
 // The command of a press, or null: {name} and, for nudges, {dx, dy} in canvas pixels (y up).
 export function shortcutOf(press) {
   const ctrl = Boolean(press.ctrlKey || press.metaKey);
@@ -44,6 +70,8 @@ export function shortcutOf(press) {
   if (arranged) return arranged;
   if (alt) return null;
   const key = String(press.key ?? '');
+  const direct = ctrl ? zoomShortcutOf(press, key) : handleShortcutOf(key, shift);
+  if (direct) return direct;
   if (key === 'F1' && !ctrl) return { name: 'help' };
   if (ctrl) {
     if (key === '/' || press.code === 'Slash') return shift ? null : { name: 'help' };
@@ -81,6 +109,11 @@ export const SHORTCUT_LIST = [
   ['Ctrl+Shift+[', 'Send the selected layer to the back of its list'],
   ['Alt+H', 'Centre the selected layer horizontally on the canvas'],
   ['Alt+V', 'Centre the selected layer vertically on the canvas'],
+  ['] / [', 'Make the selected layer larger / smaller by 1 (Shift: 10)'],
+  ['. / ,', 'Turn the selected line clockwise / counter-clockwise by 1° (Shift: 15°)'],
+  ['Ctrl+plus / Ctrl+minus', 'Zoom the preview in / out (also Ctrl+wheel over it)'],
+  ['Ctrl+0', 'Fit the preview to its box'],
+  ['Space+drag', 'Pan the zoomed preview'],
   ['Ctrl+Shift+E', 'Export WebP'],
   ['Ctrl+E', 'Export PNG'],
   ['Ctrl+Shift+J', 'Export JPG'],

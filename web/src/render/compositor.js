@@ -32,6 +32,7 @@ let copier = null;
 // then compile it again at every draw.
 let retired = [];
 let fontWatcher = null;
+let drawWatcher = null;
 let fitWatcher = null;
 let lastFit = '';
 
@@ -70,6 +71,11 @@ export function watchCanvasFit(fn) {
 
 export function watchFonts(fn) {
   fontWatcher = fn;
+}
+
+// `fn()` hears the end of every draw: what stands over the preview follows the layers' new places.
+export function watchDraws(fn) {
+  drawWatcher = fn;
 }
 
 export function renderPrecisionGuide(x, y, w, h, color) {
@@ -244,4 +250,5 @@ export function drawThumbnail({ exact = false } = {}) {
   }
   releaseRetired();
   drawShapeGuide(width, height);
+  if (drawWatcher) drawWatcher();
 }

@@ -5,7 +5,7 @@ export const CONTROL_IDS = [
   'presetSelect', 'sizePresetSelect', 'canvasWidth', 'canvasHeight', 'bgColor', 'bgColorText',
   'gridDivX', 'gridDivY', 'undoBtn', 'redoBtn', 'addLayerBtn', 'layerList', 'addShapeSelect',
   'shapeList', 'fileName', 'downloadWebP', 'downloadPNG', 'downloadJPG', 'exportLimit', 'exportLimitKB', 'resetBtn', 'canvasContainer',
-  'thumbnailCanvas', 'threeCanvas',
+  'thumbnailCanvas', 'threeCanvas', 'previewPane',
 ];
 
 // The looked-up elements, both as properties (`el.canvasWidth`) and through a call (`el('canvasWidth')`).

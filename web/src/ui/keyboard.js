@@ -11,6 +11,8 @@ import { renderLayerList, renderShapeList } from './cards.js';
 import { saveProjectFile, chooseProjectFile } from './projectfile.js';
 import { isHelpOpen, toggleHelp, closeHelp } from './help.js';
 import { CHOOSER_EVENT } from './colourdialog.js';
+import { stepSelected } from './handles.js';
+import { zoomIn, zoomOut, zoomToFit } from './zoom.js';
 
 // Inputs whose keys do nothing a shortcut would take; every other input edits text or a value.
 const PLAIN_INPUT_TYPES = new Set(['button', 'submit', 'reset', 'checkbox', 'radio', 'color', 'file', 'image']);
@@ -66,6 +68,11 @@ const COMMANDS = {
   help: toggleHelp,
   order: ({ move }) => orderLayerAction(move),
   align: ({ axis }) => alignLayerAction(axis),
+  resize: ({ delta }) => stepSelected('resize', delta),
+  turn: ({ delta }) => stepSelected('turn', delta),
+  zoomIn,
+  zoomOut,
+  zoomFit: zoomToFit,
 };
 
 // The program's colour dialog is modal, but the page hears of it only through its reports: while it

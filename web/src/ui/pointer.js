@@ -1,36 +1,66 @@
 // Dragging layers on the preview, with the mouse, a pen or a finger, through Pointer Events. The press
 // is taken on the canvas frame; the pointer is then captured, so moves and the release reach the page
-// also when the pointer leaves the preview or the window.
+// also when the pointer leaves the preview or the window. A press on a handle of the selected layer
+// resizes or turns it; a press on a layer's body moves it, pulled to the smart guides on the way.
 import { state } from '../state.js';
 import { effectiveCanvas } from '../model/document.js';
-import { canvasScale, clientToCanvas, pickLayer, movedPosition, snappedPosition } from '../model/drag.js';
+import { clientToCanvas, pickLayer, movedPosition, snappedPosition } from '../model/drag.js';
+import { frameOf, frameExtent } from '../model/handles.js';
+import { GUIDE_REACH, guideLines, guidedShift, layerBoxes, shiftedBox } from '../model/smartguides.js';
+import { roundHalfUp } from '../model/numbers.js';
 import { drawThumbnail } from '../render/compositor.js';
 import { el, readFields } from './dom.js';
 import { setActiveLayer, saveHistory } from './actions.js';
 import { renderLayerList, renderShapeList } from './cards.js';
+import { previewView, handleAt, dragHandle, showSizeOnCard, showGuides, cursorAt, drawSelection } from './handles.js';
+import { isPanning } from './zoom.js';
 
-// The displayed size of the preview can change at any time (window resize, canvas size), so the
-// factors are taken again at every press and move.
-// Canvas pixels are those of the canvas size, also where the web view draws it smaller.
-function currentScale(canvas) {
-  const box = canvas.getBoundingClientRect();
-  const { width, height } = effectiveCanvas(readFields());
-  return { box, width, height, scale: canvasScale(box, width, height) };
-}
+// The gesture under way: {kind: 'move', ...} or {kind: 'handle', grip, changed}; null when idle.
+let gesture = null;
 
 const dragging = () => state.isDragging && state.dragTargetLayer != null;
 
-function press(clientX, clientY) {
-  const canvas = el('thumbnailCanvas');
-  const { box, width, height, scale } = currentScale(canvas);
-  const point = clientToCanvas(clientX, clientY, box, scale);
-  state.dragTargetLayer = pickLayer(state, point.x, point.y, width, height);
+// A move's smart guides: the lines of the canvas and of the other visible layers, taken once at the
+// press (nothing else moves during the drag), and the layer's box and position at the press.
+function moveGesture(layer, view, guidesOff) {
+  const frame = frameOf(state.activeLayerType, layer, view.canvas);
+  return {
+    kind: 'move',
+    free: { posX: layer.posX || 0, posY: layer.posY || 0 },
+    from: { posX: layer.posX || 0, posY: layer.posY || 0 },
+    box: frame ? frameExtent(frame) : null,
+    lines: guideLines(view.canvas, layerBoxes(state, view.canvas, layer)),
+    axes: { x: { line: null, pulled: false }, y: { line: null, pulled: false } },
+    held: { x: false, y: false },
+    guidesOff,
+  };
+}
+
+function press(clientX, clientY, altKey) {
+  // The displayed size of the preview can change at any time (window resize, zoom, canvas size),
+  // so the factors are taken again at every press and move.
+  // Canvas pixels are those of the canvas size, also where the web view draws it smaller.
+  const grip = handleAt(clientX, clientY);
+  if (grip) {
+    state.dragTargetLayer = grip.layer;
+    state.isDragging = true;
+    state.startX = clientX;
+    state.startY = clientY;
+    gesture = { kind: 'handle', grip, changed: false };
+    drawThumbnail();
+    return true;
+  }
+  const view = previewView();
+  const point = clientToCanvas(clientX, clientY, view.box, view.scale);
+  state.dragTargetLayer = pickLayer(state, point.x, point.y, view.canvas.width, view.canvas.height);
   if (!state.dragTargetLayer) return false;
   state.isDragging = true;
   state.startX = clientX;
   state.startY = clientY;
   // isDragging is already set, so this first draw shows the grid and the guide.
   setActiveLayer(state.activeLayerType, state.dragTargetLayer.id);
+  // The boxes are those of the draw just made.
+  gesture = moveGesture(state.dragTargetLayer, view, altKey);
   return true;
 }
 
@@ -42,21 +72,75 @@ function showPositionOnTextCard(layer) {
   card.querySelector('.layer-y-input').value = String(layer.posY);
 }
 
-function move(clientX, clientY) {
-  const { scale } = currentScale(el('thumbnailCanvas'));
+// The free position follows the pointer exactly as an unguided drag would. A guide line takes the
+// layer once the pointer lingers near it: when the move before was within reach of the same line
+// too, so a drag merely passing a line is not jerked onto it. It holds the layer (the release then
+// leaves that axis where it is, with no grid snap) once the layer has stayed put on it while the
+// pointer moved on. Alt, once held, leaves the rest of the drag free and unguided.
+function guidedAxis(axis, line, shift, freeValue, move) {
+  const was = move.axes[axis];
+  const pulled = line !== null && line === was.line;
+  const value = pulled ? roundHalfUp(freeValue + shift) : freeValue;
+  const held = pulled && was.pulled && value === was.value && freeValue !== was.free;
+  move.axes[axis] = { line, pulled, value, free: freeValue };
+  return { value, held, shown: pulled ? line : null };
+}
+
+function guidedPosition(move, reach) {
+  const { free, from, box } = move;
+  if (move.guidesOff || !box) {
+    move.held = { x: false, y: false };
+    showGuides(null);
+    return free;
+  }
+  const shift = guidedShift(shiftedBox(box, free.posX - from.posX, from.posY - free.posY), move.lines, reach);
+  const x = guidedAxis('x', shift.x, shift.dx, free.posX, move);
+  const y = guidedAxis('y', shift.y, -shift.dy, free.posY, move);
+  move.held = { x: x.held, y: y.held };
+  showGuides(x.shown !== null || y.shown !== null ? { x: x.shown, y: y.shown } : null);
+  return { posX: x.value, posY: y.value };
+}
+
+function move(clientX, clientY, { altKey, shiftKey }) {
   const layer = state.dragTargetLayer;
-  Object.assign(layer, movedPosition(layer,
-    (clientX - state.startX) * scale.scaleX, (clientY - state.startY) * scale.scaleY));
+  if (gesture.kind === 'handle') {
+    if (dragHandle(gesture.grip, clientX, clientY, shiftKey)) {
+      gesture.changed = true;
+      showSizeOnCard(gesture.grip.type, layer);
+      drawThumbnail();
+    }
+    return;
+  }
+  const { scale } = previewView();
+  if (altKey) gesture.guidesOff = true;
+  gesture.free = movedPosition(gesture.free,
+    (clientX - state.startX) * scale.scaleX, (clientY - state.startY) * scale.scaleY);
+  Object.assign(layer, guidedPosition(gesture, GUIDE_REACH * scale.scaleX));
   state.startX = clientX;
   state.startY = clientY;
   if (state.activeLayerType === 'text') showPositionOnTextCard(layer);
   drawThumbnail();
 }
 
+// A handle drag records once, where it changed the layer. A move snaps to the grid on each axis no
+// smart guide holds, then records.
 function release() {
   state.isDragging = false;
   const layer = state.dragTargetLayer;
-  Object.assign(layer, snappedPosition(layer, effectiveCanvas(readFields())));
+  const ended = gesture;
+  gesture = null;
+  showGuides(null);
+  if (ended?.kind === 'handle') {
+    state.dragTargetLayer = null;
+    renderLayerList();
+    renderShapeList();
+    drawThumbnail();
+    if (ended.changed) saveHistory();
+    return;
+  }
+  const snapped = snappedPosition(layer, effectiveCanvas(readFields()));
+  if (!ended?.held.x) layer.posX = snapped.posX;
+  if (!ended?.held.y) layer.posY = snapped.posY;
   state.dragTargetLayer = null;
   renderLayerList();
   renderShapeList();
@@ -84,6 +168,12 @@ export function attachPointer() {
     pointerId = null;
     if (container.hasPointerCapture(id)) container.releasePointerCapture(id);
     if (dragging()) release();
+    else if (gesture) {
+      // The export ended the drag where the layer stands.
+      gesture = null;
+      showGuides(null);
+      drawSelection();
+    }
   };
 
   // No panning or zooming of the page from the preview, so a finger on a layer moves the layer.
@@ -91,11 +181,11 @@ export function attachPointer() {
   container.addEventListener('pointerdown', (event) => {
     // The same pointer pressing again was let go where the page did not see it.
     if (ours(event)) end();
-    if (!startsDrag(event) || pointerId !== null) return;
+    if (!startsDrag(event) || pointerId !== null || isPanning()) return;
     // The mouse keeps its own press (a field being edited commits as it loses the focus); a pen or a
     // finger would otherwise also select text of the page.
     if (event.pointerType !== 'mouse') event.preventDefault();
-    if (!press(event.clientX, event.clientY)) return;
+    if (!press(event.clientX, event.clientY, event.altKey)) return;
     pointerId = event.pointerId;
     container.setPointerCapture(pointerId);
   });
@@ -105,7 +195,12 @@ export function attachPointer() {
     // A release the page never saw (another button pressed meanwhile took the release, or the pointer
     // came back after being let go elsewhere): the first move without the button ends the drag.
     if (!primaryHeld(event)) end();
-    else if (dragging()) move(event.clientX, event.clientY);
+    else if (dragging()) move(event.clientX, event.clientY, event);
+  });
+  // Over a handle the pointer shows what dragging it does.
+  container.addEventListener('pointermove', (event) => {
+    if (pointerId !== null || isPanning()) return;
+    container.style.cursor = cursorAt(event.clientX, event.clientY);
   });
   // With another mouse button still held the primary release comes as a move, handled above.
   window.addEventListener('pointerup', (event) => { if (ours(event)) end(); });

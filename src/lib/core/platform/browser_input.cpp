@@ -17,10 +17,9 @@ constexpr std::array<std::string_view, 9> kAlways{
     "F5", "XF86Reload", "XF86Refresh", "XF86Back", "XF86Forward", "XF86ZoomIn", "XF86ZoomOut",
     "XF86Stop", "XF86HomePage",
 };
-// With Ctrl: reload and zoom in, out and back to 100 %.
-constexpr std::array<std::string_view, 10> kWithCtrl{
-    "r", "R", "plus", "equal", "minus", "0", "KP_Add", "KP_Subtract", "KP_0", "KP_Insert",
-};
+// With Ctrl: reload. Ctrl with plus, minus and 0 reaches the page, which zooms its preview with
+// them; the web view's own zoom stays fixed (gtk/browser_input.cpp).
+constexpr std::array<std::string_view, 2> kWithCtrl{"r", "R"};
 // With Alt: back, forward and the home page.
 constexpr std::array<std::string_view, 5> kWithAlt{"Left", "Right", "Home", "KP_Left", "KP_Right"};
 

@@ -1,5 +1,6 @@
 // The web view's own browser keys, which an editor window must not act on: reload, back and
-// forward, and page zoom. The page itself never uses them; the reset reloads by its own script.
+// forward, and the keyboards' zoom keys. The page itself never uses them; the reset reloads by its
+// own script. Ctrl with plus, minus and 0 is the page's own (the preview's zoom) and passes.
 #pragma once
 
 #include <string_view>
