@@ -48,14 +48,16 @@ test('stacking order and alignment keys', () => {
     [key('{', shifted), { name: 'order', move: 'back' }],
     [key(']', shifted), { name: 'order', move: 'front' }],
     // A layout whose bracket keys type other characters: the physical key.
-    [{ ...key('+', ctrl), code: 'BracketRight' }, { name: 'order', move: 'forward' }],
+    // ... but a key that types "+" zooms, wherever it sits (German layouts).
+    [{ ...key('+', ctrl), code: 'BracketRight' }, { name: 'zoomIn' }],
     [{ ...key('*', shifted), code: 'BracketRight' }, { name: 'order', move: 'front' }],
     [{ ...key('ü', ctrl), code: 'BracketLeft' }, { name: 'order', move: 'backward' }],
     [key('h', { altKey: true }), { name: 'align', axis: 'horizontal' }],
     [key('v', { altKey: true }), { name: 'align', axis: 'vertical' }],
     [{ ...key('р', { altKey: true }), code: 'KeyH' }, { name: 'align', axis: 'horizontal' }],
-    // Not these: brackets without Ctrl or with Alt, the letters without Alt or with more.
-    [key(']'), null], [key(']', { ctrlKey: true, altKey: true }), null], [key('h', ctrl), null], [key('v'), null],
+    // Brackets without Ctrl resize the selected layer (the handles' keys).
+    [key(']'), { name: 'resize', delta: 1 }],
+    // Not these: brackets with Alt, the letters without Alt or with more. [key(']', { ctrlKey: true, altKey: true }), null], [key('h', ctrl), null], [key('v'), null],
     [key('h', { altKey: true, ctrlKey: true }), null], [key('V', { altKey: true, shiftKey: true }), null],
   ];
   for (const [press, expected] of cases) assert.deepEqual(shortcutOf(press), expected, JSON.stringify(press));

@@ -66,12 +66,16 @@ export function shortcutOf(press) {
   const ctrl = Boolean(press.ctrlKey || press.metaKey);
   const shift = Boolean(press.shiftKey);
   const alt = Boolean(press.altKey);
+  const key = String(press.key ?? '');
+  // The zoom goes first: on layouts whose bracket key types "+" (German), Ctrl with that key zooms,
+  // as its label says, rather than reordering by the key's place.
+  const zoom = ctrl && !alt ? zoomShortcutOf(press, key) : null;
+  if (zoom) return zoom;
   const arranged = arrangeShortcutOf(press, ctrl, shift, alt);
   if (arranged) return arranged;
   if (alt) return null;
-  const key = String(press.key ?? '');
-  const direct = ctrl ? zoomShortcutOf(press, key) : handleShortcutOf(key, shift);
-  if (direct) return direct;
+  const handle = ctrl ? null : handleShortcutOf(key, shift);
+  if (handle) return handle;
   if (key === 'F1' && !ctrl) return { name: 'help' };
   if (ctrl) {
     if (key === '/' || press.code === 'Slash') return shift ? null : { name: 'help' };
