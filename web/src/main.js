@@ -15,7 +15,7 @@ import { imageCard } from './ui/imagecard.js';
 import { attachControls } from './ui/controls.js';
 import { followHostColourDialog } from './ui/colourdialog.js';
 import { attachPointer } from './ui/pointer.js';
-import { attachOverlay, drawSelection } from './ui/handles.js';
+import { attachOverlay, drawSelection, handlePoints } from './ui/handles.js';
 import { attachZoom, followCanvasSize, setZoom, shownZoom } from './ui/zoom.js';
 import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
@@ -99,5 +99,5 @@ async function restart() {
 window.zanfora = {
   ...actions, ...persistence, ...presets, ...projectFile, ...images, storedImages,
   state, el, readFields, drawThumbnail, buildThreeScene, renderPrecisionGuide, renderLayerList, renderShapeList,
-  tScene, tCamera, tRenderer, started, middleToBaseline, restart, setZoom, shownZoom,
+  tScene, tCamera, tRenderer, started, middleToBaseline, restart, setZoom, shownZoom, handlePoints,
 };

@@ -53,6 +53,16 @@ export function handleAt(clientX, clientY) {
   };
 }
 
+// For tests and benchmarks: the selected layer's handles at their client points.
+export function handlePoints() {
+  const view = previewView();
+  const chosen = selection(view);
+  if (!chosen) return [];
+  return chosen.handles.map(({ name, action, x, y }) => ({
+    name, action, x: view.box.left + x / view.scale.scaleX, y: view.box.top + y / view.scale.scaleY,
+  }));
+}
+
 // One move of a handle drag to the client point: the layer's size or turn follows. Returns whether
 // the layer changed.
 export function dragHandle(grip, clientX, clientY, stepped) {
