@@ -112,7 +112,13 @@ int run() {
 
     if (Failure failed = backend->init()) die_while("building the application", *failed);
     const auto claim = backend->claim_profile();
-    if (const auto* failed = std::get_if<std::string>(&claim)) die_while("building the application", *failed);
+    if (const auto* failed = std::get_if<std::string>(&claim)) {
+        // Said on standard error first: the dialog waits for the user.
+        std::fprintf(stderr, "error while running application: building the application: %s\n", failed->c_str());
+        std::fflush(stderr);
+        backend->tell_fatal(*failed);
+        std::exit(kFatalExit);
+    }
     if (!std::get<bool>(claim)) return 0;  // one program, one project: the running one carries on
     if (Failure failed = backend->open_main_window(context, bridge))
         die_while("creating the window " + std::string(identity::window_label), *failed);

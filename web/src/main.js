@@ -18,6 +18,8 @@ import { attachExport } from './ui/export.js';
 import { tellCanvasFit } from './ui/canvasfit.js';
 import { attachKeyboard } from './ui/keyboard.js';
 import * as projectFile from './ui/projectfile.js';
+import { loadNewestSaved } from './ui/restore.js';
+import { followHostCopy } from './ui/hostcopy.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -36,7 +38,7 @@ function freshState() {
 // Once the fonts are ready: the saved project (or the first snapshot), the cards, the history
 // buttons, the layer faces and the first composition.
 async function openProject() {
-  if (!persistence.loadFromLocalStorage()) actions.saveHistory();
+  if (!(await loadNewestSaved())) actions.saveHistory();
   renderLayerList();
   renderShapeList();
   actions.updateHistoryButtons();
@@ -49,6 +51,7 @@ freshState();
 connectCards(actions);
 attachControls();
 followHostColourDialog();
+followHostCopy();
 attachPointer();
 actions.attachHistoryButtons();
 persistence.attachPersistence();

@@ -3,12 +3,14 @@
 
 #include "core/identity.hpp"
 #include "core/platform/profile.hpp"
+#include "core/platform/safe_write.hpp"
 #include "gtk/appearance.hpp"
 #include "gtk/bridge.hpp"
 #include "gtk/browser_input.hpp"
 #include "gtk/colour_chooser.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/dialogs.hpp"
+#include "gtk/fatal.hpp"
 #include "gtk/file_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/handles.hpp"
@@ -17,6 +19,7 @@
 #include "gtk/recovery.hpp"
 #include "gtk/opener.hpp"
 #include "gtk/sandbox.hpp"
+#include "gtk/saved_copy.hpp"
 #include "gtk/scheme.hpp"
 #include "gtk/services.hpp"
 #include "gtk/thread.hpp"
@@ -47,8 +50,9 @@ struct ProfileDirs {
 // The web view keeps local storage (and with it the saved project) here.
 std::variant<ProfileDirs, std::string> make_profile_dirs() {
     ProfileDirs dirs{profile_dir(g_get_user_data_dir()), profile_dir(g_get_user_cache_dir())};
-    if (g_mkdir_with_parents(dirs.data.c_str(), 0700) != 0)
-        return "cannot create the profile folder " + dirs.data + ": " + std::strerror(errno);
+    // Found out now, not at the first lost edit: the web view would start and store nothing.
+    if (const auto unusable = check_writable_folder(dirs.data))
+        return "the profile folder cannot be used: " + unusable->reason;
     return dirs;
 }
 
@@ -90,6 +94,8 @@ public:
         auto dirs = make_profile_dirs();
         if (auto* error = std::get_if<std::string>(&dirs)) return *error;
         profile_ = std::get<ProfileDirs>(std::move(dirs));
+        host_copy_ = std::make_unique<HostCopy>(profile_.data);
+        services_.keep_copy_in(&host_copy_->copy());
         instance_.on_raise([this] {
             if (window_) gtk_window_present(GTK_WINDOW(window_));
         });
@@ -97,6 +103,8 @@ public:
         if (auto* error = std::get_if<std::string>(&claim)) return *error;
         return std::get<ProfileClaim>(claim) == ProfileClaim::Ours;
     }
+
+    void tell_fatal(const std::string& text) override { show_fatal_dialog(text); }
 
     Failure open_main_window(const AppContext& context, const Bridge& bridge) override {
         std::string failure;
@@ -139,6 +147,7 @@ public:
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
+        host_copy_->attach(view_);
         keep_on_app_origin(view_);
         run_colour_choosers(view_);
         keep_editing_menu_only(view_);
@@ -204,6 +213,7 @@ private:
     }
 
     ProfileDirs profile_;
+    std::unique_ptr<HostCopy> host_copy_;  // writes its last record when the backend goes
     Instance instance_;               // held for the whole run: the profile lock and the bus name
     WindowServices services_;
     std::unique_ptr<Notice> notice_;  // widgets need the toolkit, so made with the window
