@@ -97,6 +97,9 @@ TEST_F(SavedCopyFolder, AFolderThatIsAFileCannotBeUsed) {
     const auto failure = check_writable_folder(dir / "file");
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->reason, (dir / "file").string() + " is not a folder");
+    const auto under_file = check_writable_folder(dir / "file" / "below");
+    ASSERT_TRUE(under_file);
+    EXPECT_EQ(under_file->reason, "the folder " + (dir / "file" / "below").string() + " cannot be created (Not a directory)");
     EXPECT_FALSE(check_writable_folder(dir / "new" / "folder"));
     EXPECT_TRUE(fs::is_directory(dir / "new" / "folder"));
     EXPECT_TRUE(fs::is_empty(dir / "new" / "folder"));  // the probe is gone

@@ -153,10 +153,10 @@ bool remove_file(const std::string& dir, const std::string& name) {
 }
 
 std::optional<WriteFailure> check_writable_folder(const std::string& dir) {
-    if (const int error = make_folders(dir)) {
-        if (error == ENOTDIR) return WriteFailure{dir + " is not a folder"};
+    struct stat info {};
+    if (::stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteFailure{dir + " is not a folder"};
+    if (const int error = make_folders(dir))
         return WriteFailure{"the folder " + dir + " cannot be created (" + std::strerror(error) + ")"};
-    }
     const std::string probe = join(dir, temporary_name("probe"));
     Fd file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.get() < 0) {

@@ -1,0 +1,193 @@
+// The saved project where the machine fails it: a full disk at start and while running (a small
+// tmpfs as the profile folder), a damaged storage database, the profile folder removed while
+// running, a profile folder that cannot be used. Nothing saved is lost and nothing fails silently.
+import { after, afterEach, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { existsSync, readFileSync, rmSync, truncateSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { buildDir, makeHome, startDisplay, useHost, waitFor } from './lib/harness.mjs';
+import { fill, mountTmpfs } from './lib/mounts.mjs';
+import { x11 } from './lib/x11.mjs';
+
+const COPY = 'saved-project.json';
+const NOT_SAVED = 'CHANGES ARE NOT BEING SAVED: ';
+const RESTORED = /restored from the program's own copy/;
+
+async function openEditor(host) {
+  const app = await host.open();
+  await app.session.executeAsync(() => window.zanfora.started);
+  return app;
+}
+const commit = (app) => app.session.execute(() => {
+  window.zanfora.addTextLayerAction();
+  return window.zanfora.state.layers.length;
+});
+const layersOf = (app) => app.session.execute(() => window.zanfora.state.layers.length);
+const lasting = (app) => app.session.execute(() => document.getElementById('lastingNotice')?.isConnected
+  ? document.getElementById('lastingNotice').textContent : '');
+const passing = (app) => app.session.execute(() => document.getElementById('pageNotice')?.textContent ?? '');
+const storedGeneration = (app) => app.session.execute(() =>
+  Number(/"savedGeneration":(\d+)\}$/.exec(localStorage.getItem('zanforaState'))?.[1] ?? 0));
+const copyGeneration = (profile) => {
+  const path = join(profile, COPY);
+  return existsSync(path) ? Number(/"savedGeneration":(\d+)\}$/.exec(readFileSync(path, 'utf8'))?.[1] ?? 0) : 0;
+};
+// Every commit so far is in the host's copy.
+const copied = async (app, profile) => {
+  const generation = await storedGeneration(app);
+  await waitFor(() => copyGeneration(profile) >= generation, `the host copy of generation ${generation}`);
+};
+
+describe('a full disk (a small tmpfs as the profile folder)', () => {
+  const mounted = {};
+  // Unmounted before the home goes: hooks run in the order they are declared.
+  after(() => mounted.unmount?.());
+  const host = useHost(before, after);
+  before(() => Object.assign(mounted, mountTmpfs(host.home.profile, { size: '4m' })));
+
+  test('while running: the notice comes at once and stays until a write fits; nothing saved is replaced', async (t) => {
+    if (mounted.reason) return t.skip(mounted.reason);
+    let app = await openEditor(host);
+    await commit(app);
+    let layers = await commit(app);
+    await copied(app, host.home.profile);
+    const before = readFileSync(join(host.home.profile, COPY), 'utf8');
+
+    const filler = fill(host.home.profile);
+    await commit(app);
+    await waitFor(async () => (await lasting(app)).includes(`${NOT_SAVED}not enough space in ${host.home.profile}`),
+      'the notice of the full disk');
+    await commit(app);
+    assert.equal(readFileSync(join(host.home.profile, COPY), 'utf8'), before, 'the saved copy is kept whole');
+    assert.match(await lasting(app), /not enough space/, 'the notice stays');
+
+    filler.remove();
+    layers = await commit(app);
+    await waitFor(async () => !(await lasting(app)).includes(NOT_SAVED), 'the notice to go with the first write');
+    await copied(app, host.home.profile);
+    await app.close();
+    app = await openEditor(host);
+    assert.equal(await layersOf(app), layers);
+    await app.close();
+  });
+
+  test('at start: the saved project opens, and the first edit says it is not saved', async (t) => {
+    if (mounted.reason) return t.skip(mounted.reason);
+    let app = await openEditor(host);
+    const layers = await commit(app);
+    await copied(app, host.home.profile);
+    await app.close();
+
+    const filler = fill(host.home.profile);
+    try {
+      app = await openEditor(host);
+      assert.equal(await layersOf(app), layers, 'the saved project, not the default one');
+      await commit(app);
+      await waitFor(async () => (await lasting(app)).includes(NOT_SAVED), 'the notice of the full disk');
+      await app.close();
+    } finally {
+      filler.remove();
+    }
+    app = await openEditor(host);
+    assert.ok(await layersOf(app) >= layers);
+    await app.close();
+  });
+});
+
+describe('the web view loses its storage', () => {
+  const host = useHost(before, after);
+
+  test('a damaged storage database: the project comes back from the host copy, with a notice', async () => {
+    const database = join(host.home.profile, 'localstorage', 'zanfora_localhost_0.localstorage');
+    const damages = [
+      ['cut to half', () => {
+        for (const file of [database, `${database}-wal`]) {
+          if (existsSync(file)) truncateSync(file, Math.floor(statSync(file).size / 2));
+        }
+      }],
+      ['overwritten', () => {
+        for (const file of [database, `${database}-wal`]) {
+          if (existsSync(file)) writeFileSync(file, Buffer.alloc(statSync(file).size, 0xa5));
+        }
+      }],
+    ];
+    for (const [how, damage] of damages) {
+      let app = await openEditor(host);
+      await commit(app);
+      const layers = await commit(app);
+      await copied(app, host.home.profile);
+      await app.close();
+      assert.ok(existsSync(database), 'the web view keeps its storage where the test looks');
+      damage();
+      app = await openEditor(host);
+      assert.equal(await layersOf(app), layers, how);
+      assert.match(await passing(app), RESTORED, how);
+      await app.close();
+    }
+  });
+
+  test('the profile folder removed while running: the next write makes it again', async () => {
+    let app = await openEditor(host);
+    await commit(app);
+    await copied(app, host.home.profile);
+    rmSync(host.home.profile, { recursive: true, force: true });
+    const layers = await commit(app);
+    await copied(app, host.home.profile);
+    assert.equal(await lasting(app), '', 'no notice: the write succeeded');
+    await app.close();
+    app = await openEditor(host);
+    assert.equal(await layersOf(app), layers);
+    await app.close();
+  });
+});
+
+describe('a profile folder that cannot be used', () => {
+  const cleanup = [];
+  afterEach(async () => { for (const step of cleanup.splice(0).reverse()) await step(); });
+
+  // [why, set-up of the home -> {expected words}, ...]
+  const cases = [
+    ['read-only', (home) => {
+      const mounted = mountTmpfs(home.profile, { size: '64k', readOnly: true });
+      if (mounted.reason) return { skip: mounted.reason };
+      cleanup.push(mounted.unmount);
+      return { says: `the folder ${home.profile} cannot be written (Read-only file system)` };
+    }],
+    ['not creatable', (home) => {
+      rmSync(home.env.XDG_DATA_HOME, { recursive: true, force: true });
+      writeFileSync(home.env.XDG_DATA_HOME, 'a file where the data folder should be');
+      return { says: `the folder ${home.profile} cannot be created (Not a directory)` };
+    }],
+  ];
+  for (const [why, prepare] of cases) {
+    test(`${why}: a dialog names the folder and why, then exit 101`, async (t) => {
+      const display = await startDisplay();
+      const home = makeHome();
+      cleanup.push(() => display.stop(), () => home.remove());
+      mkdirSync(home.env.XDG_DATA_HOME, { recursive: true });
+      const set = prepare(home);
+      if (set.skip) return t.skip(set.skip);
+      const env = { ...process.env, ...home.env, DISPLAY: display.display, LANG: 'C.UTF-8' };
+      delete env.WAYLAND_DISPLAY;
+      delete env.DBUS_SESSION_BUS_ADDRESS;
+      const program = spawn(join(buildDir(), 'zanfora'), [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+      cleanup.push(() => { if (program.exitCode === null) program.kill('SIGKILL'); });
+      let stderr = '';
+      program.stderr.on('data', (d) => { stderr += d; });
+      const exited = once(program, 'exit');
+      await waitFor(() => stderr.includes(set.says), `stderr to say "${set.says}"`);
+      const screen = x11(display.display);
+      const dialog = await screen.window('^Zanfora Desktop$');
+      assert.equal(program.exitCode, null, 'the program waits for the dialog');
+      // Without a window manager the keyboard goes where the pointer is.
+      const box = screen.geometry(dialog);
+      screen.xdotool('mousemove', box.x + Math.round(box.width / 2), box.y + Math.round(box.height / 2));
+      screen.key('Return');
+      const [code] = await exited;
+      assert.equal(code, 101);
+    });
+  }
+});
