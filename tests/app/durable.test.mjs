@@ -70,6 +70,13 @@ async function restart(host, app, all) {
 
 const layersOf = (session) => session.execute(() => window.zanfora.state.layers.length);
 
+// Every record stored so far is in the host's copy.
+async function copied(session, profile) {
+  const generation = await session.execute(() =>
+    Number(/"savedGeneration":(\d+)\}$/.exec(localStorage.getItem('zanforaState'))?.[1] ?? 0));
+  await waitFor(() => generation > 0 && generationOf(hostCopy(profile)) >= generation, 'the host copy', 5000, 2);
+}
+
 describe('kills at chosen moments after a commit', () => {
   const host = useHost(before, after);
 
@@ -79,12 +86,8 @@ describe('kills at chosen moments after a commit', () => {
         let app = await openEditor(host);
         let layers = 0;
         for (let i = 0; i < 3; i++) layers = await commit(app.session);
-        const generation = await app.session.execute(() => {
-          const text = localStorage.getItem('zanforaState');
-          return Number(/"savedGeneration":(\d+)\}$/.exec(text)[1]);
-        });
         // The copy is written off the UI thread; the kill comes once it is on disk.
-        await waitFor(() => generationOf(hostCopy(host.home.profile)) >= generation, 'the host copy', 5000, 2);
+        await copied(app.session, host.home.profile);
         await sleep(delay);
         const all = kill(app, which);
         app = await restart(host, app, all);
@@ -108,6 +111,7 @@ describe('kills at random moments in a stream of commits', () => {
     for (const which of targets) {
       let app = await openEditor(host);
       const before = await layersOf(app.session);
+      await copied(app.session, host.home.profile);
       await app.session.execute((count) => {
         let left = count;
         const timer = setInterval(() => {
@@ -116,13 +120,15 @@ describe('kills at random moments in a stream of commits', () => {
         }, 5);
       }, 200);
       await sleep(50 + random() * 400);
-      const written = generationOf(hostCopy(host.home.profile));
+      const onDisk = hostCopy(host.home.profile);
       const all = kill(app, which);
       app = await restart(host, app, all);
       const text = await app.session.execute(() => localStorage.getItem('zanforaState'));
       assert.doesNotThrow(() => JSON.parse(text), `${which}: a sound record`);
-      assert.ok(generationOf(text) >= written, `${which}: generation ${generationOf(text)} < ${written} on disk`);
-      assert.ok(await layersOf(app.session) >= before, `${which}: nothing older lost`);
+      const written = JSON.parse(onDisk);
+      assert.ok(generationOf(text) >= generationOf(onDisk), `${which}: generation ${generationOf(text)} < ${generationOf(onDisk)} on disk`);
+      assert.ok(await layersOf(app.session) >= Math.max(before, written.layers.length),
+        `${which}: every layer of the copy on disk at the kill is back`);
       await app.close();
     }
   });

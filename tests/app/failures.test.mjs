@@ -5,7 +5,9 @@ import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { existsSync, readFileSync, rmSync, truncateSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
+import {
+  existsSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync, mkdirSync, statSync,
+} from 'node:fs';
 import { join } from 'node:path';
 
 import { buildDir, makeHome, startDisplay, useHost, waitFor } from './lib/harness.mjs';
@@ -38,7 +40,7 @@ const copyGeneration = (profile) => {
 // Every commit so far is in the host's copy.
 const copied = async (app, profile) => {
   const generation = await storedGeneration(app);
-  await waitFor(() => copyGeneration(profile) >= generation, `the host copy of generation ${generation}`);
+  await waitFor(() => generation > 0 && copyGeneration(profile) >= generation, `the host copy of generation ${generation}`);
 };
 
 describe('a full disk (a small tmpfs as the profile folder)', () => {
@@ -188,6 +190,38 @@ describe('a profile folder that cannot be used', () => {
       screen.key('Return');
       const [code] = await exited;
       assert.equal(code, 101);
+    });
+  }
+});
+
+describe('downloads on a full disk (a small tmpfs as Downloads)', () => {
+  const mounted = {};
+  after(() => mounted.unmount?.());
+  const host = useHost(before, after);
+  before(() => Object.assign(mounted, mountTmpfs(host.home.downloads, { size: '256k' })));
+
+  // [what, room left in bytes, how the download starts]
+  const cases = [
+    ['a PNG export with 16 KiB free', 16384, (app) => app.session.execute(() => document.getElementById('downloadPNG').click())],
+    ['a project file (Ctrl+S) with nothing free', 0, (app) => app.session.execute(() => window.zanfora.saveProjectFile())],
+  ];
+  for (const [what, room, start] of cases) {
+    test(`${what}: said to have failed for lack of space, no partial file left`, async (t) => {
+      if (mounted.reason) return t.skip(mounted.reason);
+      const app = await openEditor(host);
+      const filler = fill(host.home.downloads);
+      const fillerPath = join(host.home.downloads, 'filler');
+      truncateSync(fillerPath, statSync(fillerPath).size - room);
+      const said = readFileSync(host.home.log, 'utf8').length;
+      try {
+        await start(app);
+        const expected = `download failed: not enough space in ${host.home.downloads}`;
+        await waitFor(() => readFileSync(host.home.log, 'utf8').slice(said).includes(expected), `"${expected}"`);
+        assert.deepEqual(readdirSync(host.home.downloads), ['filler'], 'nothing but the filler');
+      } finally {
+        filler.remove();
+        await app.close();
+      }
     });
   }
 });
