@@ -15,6 +15,7 @@ import { updateHistoryButtons } from './historybuttons.js';
 import { saveToLocalStorage, takeOverSaved } from './persistence.js';
 import { loadLayerFaces } from './fonts.js';
 import { showNotice } from './notice.js';
+import { depthScanner, depthReason } from '../model/projectlimits.js';
 
 export const OPEN_QUESTION = 'プロジェクトファイルを開きますか？現在の編集内容は上書きされます。';
 
@@ -62,6 +63,12 @@ export async function openProjectFile(file) {
     showNotice(`Not opened: ${file.name} cannot be read (${error.message}).`);
     return false;
   }
+  const deepest = await scanDepth(text);
+  const tooDeep = depthReason(file.name, deepest);
+  if (tooDeep) {
+    showNotice(tooDeep);
+    return false;
+  }
   const read = readProjectFile(file.name, text);
   if (read.reason) {
     showNotice(read.reason);
@@ -70,6 +77,18 @@ export async function openProjectFile(file) {
   if (!window.confirm(OPEN_QUESTION)) return false;
   await takeOverProject(read.saved);
   return true;
+}
+
+// A big file is looked through in pieces, the window's events handled in between: its close button
+// keeps working while a file of many megabytes is read.
+const SCAN_PIECE = 1 << 20;
+async function scanDepth(text) {
+  const scanner = depthScanner();
+  for (let at = 0; at < text.length; at += SCAN_PIECE) {
+    scanner.feed(text.slice(at, at + SCAN_PIECE));
+    if (at + SCAN_PIECE < text.length) await new Promise((resolve) => setTimeout(resolve, 0));
+  }
+  return scanner.deepest;
 }
 
 // As at start-up: the default project and fields, then whatever the record holds that is usable.
