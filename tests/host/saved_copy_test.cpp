@@ -85,6 +85,36 @@ TEST_F(SavedCopyFolder, AFolderRemovedIsMadeAgain) {
     EXPECT_EQ(content, "x");
 }
 
+TEST(GenerationAtEnd, OnlyWhereThePageWritesIt) {
+    const std::pair<std::string_view, std::uint64_t> cases[] = {
+        {R"({"layers":[],"savedGeneration":41})", 41},
+        {R"({"layers":[],"savedGeneration":41}
+)", 41},
+        {R"({"savedGeneration":7,"layers":[]})", 0},
+        {R"({"layers":[],"savedGeneration":41)", 0},   // cut short
+        {R"({"layers":[],"savedGeneration":})", 0},
+        {R"({"layers":[],"savedGeneration":1234567890123456})", 0},  // beyond what the page counts to
+        {"", 0},
+        {"}", 0},
+    };
+    for (const auto& [text, generation] : cases) EXPECT_EQ(generation_at_end(text), generation) << text;
+}
+
+TEST_F(SavedCopyFolder, PeekingReadsOnlyTheEnds) {
+    SavedCopy copy(dir, nullptr);
+    EXPECT_FALSE(copy.peek().current);
+    copy.keep(R"({"layers":[],"savedGeneration":1})");
+    copy.keep(R"({"layers":[],"savedGeneration":2})");
+    copy.flush();
+    copy.keep(std::string(R"({"layers":[")") + std::string(100000, 'x') + R"("],"savedGeneration":3})");
+    copy.flush();
+    const CopyInfos infos = copy.peek();
+    ASSERT_TRUE(infos.current && infos.previous);
+    EXPECT_EQ(infos.current->generation, 3u);
+    EXPECT_EQ(infos.current->bytes, 12u + 100000u + 23u);
+    EXPECT_EQ(infos.previous->generation, 2u);
+}
+
 TEST(FailureReason, SaysWhatTheUserCanDoSomethingAbout) {
     EXPECT_EQ(failure_reason(ENOSPC, "/p"), "not enough space in /p");
     EXPECT_EQ(failure_reason(EDQUOT, "/p"), "not enough space in /p");
@@ -217,9 +247,12 @@ TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
     copy.flush();
     store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":2}"})");
     copy.flush();
-    const Reply read = store_call(bridge, "store:read_saved", "");
-    ASSERT_TRUE(read.ok) << read.json;
-    EXPECT_EQ(read.json, R"({"attempts":2,"current":"{\"a\":2}","damaged":[],"failure":null,"previous":"{\"a\":1}"})");
+    const Reply peeked = store_call(bridge, "store:read_saved", "");
+    ASSERT_TRUE(peeked.ok) << peeked.json;
+    EXPECT_EQ(peeked.json, R"({"attempts":2,"current":{"bytes":7,"generation":0},"failure":null,"previous":{"bytes":7,"generation":0}})");
+    const Reply read = store_call(bridge, "store:read_saved", R"({"copy":"previous"})");
+    EXPECT_EQ(read.json, R"({"damaged":[],"text":"{\"a\":1}"})");
+    EXPECT_FALSE(store_call(bridge, "store:read_saved", R"({"copy":"other"})").ok);
 
     const Reply empty = store_call(bridge, "store:keep_saved", R"({"text":""})");
     EXPECT_FALSE(empty.ok);

@@ -32,14 +32,18 @@ export function withGeneration(record, generation) {
 
 export const SOURCES = ['local', 'current', 'previous'];
 
-// The copies to try in order: {source, text, generation}, the first sound one wins. A local record
-// without a generation was written by a release that kept no other copy, or by one after which an
-// earlier release ran again: it is the user's latest work and goes first. Otherwise the highest
-// generation first; on a tie local storage, then the host's latest, then its previous one.
+// The copies to try in order, the first sound one wins: {source, generation} for each copy there
+// is (`local`: local storage's text or null; `current`, `previous`: the host's {generation} or
+// null). A local record without a generation was written by a release that kept no other copy, or
+// by one after which an earlier release ran again: it is the user's latest work and goes first.
+// Otherwise the highest generation first; on a tie local storage, then the host's latest, then its
+// previous one.
 export function copiesInOrder({ local = null, current = null, previous = null }) {
-  const texts = { local, current, previous };
-  const copies = SOURCES.filter((source) => typeof texts[source] === 'string' && texts[source] !== '')
-    .map((source) => ({ source, text: texts[source], generation: generationOf(texts[source]) }));
+  const copies = [];
+  if (typeof local === 'string' && local !== '') copies.push({ source: 'local', generation: generationOf(local) });
+  for (const [source, info] of [['current', current], ['previous', previous]]) {
+    if (info && Number.isSafeInteger(info.generation)) copies.push({ source, generation: info.generation });
+  }
   const first = (copy) => (copy.source === 'local' && copy.generation === 0 ? 1 : 0);
   return copies.sort((a, b) => first(b) - first(a) || b.generation - a.generation
     || SOURCES.indexOf(a.source) - SOURCES.indexOf(b.source));

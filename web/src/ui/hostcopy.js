@@ -33,14 +33,28 @@ export function keepHostCopy(text) {
   });
 }
 
-// -> {current, previous} texts (null where missing), or null where the host keeps none.
-export async function readHostCopies() {
+// -> {current, previous}: each {generation, bytes} or null where missing; null where the host
+// keeps no copy. Only the files' ends are read: a start whose local record is the newest reads no
+// copy whole.
+export async function peekHostCopies() {
   const bridge = host();
   if (!bridge) return null;
   try {
     const copies = await bridge.invoke(READ);
     tell(copies);
     return copies;
+  } catch (error) {
+    console.warn('保存データの読み込みスキップ:', error);
+    return null;
+  }
+}
+
+// The text of the host's 'current' or 'previous' copy, or null (missing, or damaged: the host has
+// moved it aside).
+export async function readHostCopy(which) {
+  try {
+    const { text } = await host().invoke(READ, { copy: which });
+    return typeof text === 'string' ? text : null;
   } catch (error) {
     console.warn('保存データの読み込みスキップ:', error);
     return null;

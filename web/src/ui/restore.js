@@ -9,7 +9,7 @@ import { STORAGE_KEY, readSavedProject } from '../model/saved.js';
 import {
   storage, loadFromLocalStorage, takeOverSaved, saveToLocalStorage, continueGeneration,
 } from './persistence.js';
-import { readHostCopies } from './hostcopy.js';
+import { peekHostCopies, readHostCopy } from './hostcopy.js';
 import { showNotice } from './notice.js';
 
 const warn = (...parts) => console.warn(...parts);
@@ -30,7 +30,7 @@ function localText() {
 
 // Resolves to true when a saved project was taken over (as loadFromLocalStorage does).
 export async function loadNewestSaved() {
-  const host = await readHostCopies();
+  const host = await peekHostCopies();
   const local = localText();
   const copies = copiesInOrder({ local, current: host?.current ?? null, previous: host?.previous ?? null });
   continueGeneration(highestGeneration(copies));
@@ -41,7 +41,8 @@ export async function loadNewestSaved() {
       localFailed = true;  // its text is kept aside already
       continue;
     }
-    const { project } = parseProjectRecord(copy.text);
+    const text = await readHostCopy(copy.source);
+    const { project } = text === null ? {} : parseProjectRecord(text);
     if (!project) continue;
     // Local storage's own text, where it cannot be read, is kept aside before it is replaced.
     let why = 'none';

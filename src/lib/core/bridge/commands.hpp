@@ -17,7 +17,8 @@
 //   store set, granted (the host's copy of the saved record, core/platform/saved_copy.hpp):
 //     "store:keep_saved"   {text: string} -> {failure: string | null, attempts}, the last write's
 //                          outcome; the text is written later, off the UI thread
-//     "store:read_saved"   -> {current, previous: string | null, damaged: [string], failure, attempts}
+//     "store:read_saved"   -> {current, previous: {generation, bytes} | null, failure, attempts};
+//                          {copy: "current" | "previous"} -> {text: string | null, damaged: [string]}
 //     "store:forget_saved" -> null (the reset)
 #pragma once
 

@@ -5,6 +5,8 @@
 #include "core/bridge/args.hpp"
 #include "core/platform/saved_copy.hpp"
 
+#include <vector>
+
 namespace zanfora {
 namespace {
 
@@ -31,15 +33,33 @@ Reply store_keep_saved(const Call& call, HostServices& host) {
     return ok(Json{{"failure", text_or_null(status.failure)}, {"attempts", status.attempts}});
 }
 
-Reply store_read_saved(const Call&, HostServices& host) {
+Json info_or_null(const std::optional<CopyInfo>& info) {
+    return info ? Json{{"generation", info->generation}, {"bytes", info->bytes}} : Json(nullptr);
+}
+
+// Without arguments what a start chooses by (generations and sizes, read from the files' ends);
+// with {copy: "current" | "previous"} that copy's text.
+Reply store_read_saved(const Call& call, HostServices& host) {
     SavedCopy* copy = host.saved_copy();
     if (!copy) return no_copy();
-    const SavedCopies copies = copy->read();
-    return ok(Json{{"current", text_or_null(copies.current)},
-                   {"previous", text_or_null(copies.previous)},
-                   {"damaged", copies.damaged},
-                   {"failure", text_or_null(copy->status().failure)},
-                   {"attempts", copy->status().attempts}});
+    const CopyStatus status = copy->status();
+    if (call.args_json.empty() || call.args_json == "null" || call.args_json == "{}") {
+        const CopyInfos infos = copy->peek();
+        return ok(Json{{"current", info_or_null(infos.current)},
+                       {"previous", info_or_null(infos.previous)},
+                       {"failure", text_or_null(status.failure)},
+                       {"attempts", status.attempts}});
+    }
+    ArgReader args(call);
+    const auto which = args.string("copy");
+    if (!which) return Reply{false, *args.error()};
+    if (*which != "current" && *which != "previous") {
+        args.reject("copy", "must be \"current\" or \"previous\"");
+        return Reply{false, *args.error()};
+    }
+    std::vector<std::string> damaged;
+    const auto text = copy->read_one(*which == "previous", damaged);
+    return ok(Json{{"text", text_or_null(text)}, {"damaged", damaged}});
 }
 
 Reply store_forget_saved(const Call&, HostServices& host) {

@@ -4,6 +4,7 @@
 // does the rename with a backup in one call).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ std::optional<WriteFailure> replace_file(const std::string& dir, const std::stri
 
 // The whole content of a file; nullopt when it cannot be read (or does not exist).
 std::optional<std::string> read_whole_file(const std::string& path);
+
+// The last `bytes` bytes of a file and its size; nullopt when it cannot be read.
+struct FileEnd {
+    std::string text;
+    std::uint64_t size = 0;
+};
+std::optional<FileEnd> read_file_end(const std::string& path, std::size_t bytes);
 
 // Renames dir/name to dir/aside, replacing an earlier file of that name; false when it cannot.
 bool move_aside(const std::string& dir, const std::string& name, const std::string& aside);

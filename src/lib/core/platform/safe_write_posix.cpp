@@ -142,6 +142,23 @@ std::optional<std::string> read_whole_file(const std::string& path) {
     }
 }
 
+std::optional<FileEnd> read_file_end(const std::string& path, std::size_t bytes) {
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) return std::nullopt;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t from = size > bytes ? size - bytes : 0;
+    std::string text(static_cast<std::size_t>(size - from), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::pread(file.get(), text.data() + got, text.size() - got, static_cast<off_t>(from + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    return FileEnd{std::move(text), size};
+}
+
 bool move_aside(const std::string& dir, const std::string& name, const std::string& aside) {
     return ::rename(join(dir, name).c_str(), join(dir, aside).c_str()) == 0 && sync_folder(dir) == 0;
 }

@@ -82,22 +82,44 @@ void SavedCopy::run() {
     }
 }
 
+std::uint64_t generation_at_end(std::string_view tail) {
+    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\n' || tail.back() == '\r' || tail.back() == '\t'))
+        tail.remove_suffix(1);
+    if (!tail.ends_with('}')) return 0;
+    tail.remove_suffix(1);
+    std::size_t digits = 0;
+    while (digits < tail.size() && digits < 16 && tail[tail.size() - 1 - digits] >= '0' &&
+           tail[tail.size() - 1 - digits] <= '9')
+        ++digits;
+    constexpr std::string_view field = ",\"savedGeneration\":";
+    if (digits == 0 || digits > 15 || !tail.substr(0, tail.size() - digits).ends_with(field)) return 0;
+    return std::stoull(std::string(tail.substr(tail.size() - digits)));
+}
+
+std::optional<std::string> SavedCopy::read_one(bool previous, std::vector<std::string>& damaged) {
+    const std::string name = previous ? kSavedPreviousName : kSavedCopyName;
+    auto text = read_whole_file(join(dir_, name));
+    if (!text) return std::nullopt;
+    if (reads_as_json(*text)) return text;
+    // Kept for whoever wants to look at it; the next write would otherwise replace it.
+    if (move_aside(dir_, name, name + kSavedDamagedSuffix)) damaged.push_back(name + kSavedDamagedSuffix);
+    return std::nullopt;
+}
+
 SavedCopies SavedCopy::read() {
     SavedCopies copies;
-    const auto take = [&](const char* name, std::optional<std::string>& into) {
-        auto text = read_whole_file(join(dir_, name));
-        if (!text) return;
-        if (reads_as_json(*text)) {
-            into = std::move(*text);
-            return;
-        }
-        // Kept for whoever wants to look at it; the next write would otherwise replace it.
-        if (move_aside(dir_, name, std::string(name) + kSavedDamagedSuffix))
-            copies.damaged.push_back(std::string(name) + kSavedDamagedSuffix);
-    };
-    take(kSavedCopyName, copies.current);
-    take(kSavedPreviousName, copies.previous);
+    copies.current = read_one(false, copies.damaged);
+    copies.previous = read_one(true, copies.damaged);
     return copies;
+}
+
+CopyInfos SavedCopy::peek() {
+    const auto info = [&](const char* name) -> std::optional<CopyInfo> {
+        const auto tail = read_file_end(join(dir_, name), 64);
+        if (!tail) return std::nullopt;
+        return CopyInfo{generation_at_end(tail->text), tail->size};
+    };
+    return CopyInfos{info(kSavedCopyName), info(kSavedPreviousName)};
 }
 
 bool SavedCopy::forget() {

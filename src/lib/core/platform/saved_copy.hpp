@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,20 @@ struct SavedCopies {
     std::optional<std::string> previous;
     std::vector<std::string> damaged;
 };
+
+// What a start needs to choose a copy without reading it: the generation the page wrote as the
+// record's last field (`,"savedGeneration":N}`, 0 where there is none) and the size.
+struct CopyInfo {
+    std::uint64_t generation = 0;
+    std::uint64_t bytes = 0;
+};
+struct CopyInfos {
+    std::optional<CopyInfo> current;
+    std::optional<CopyInfo> previous;
+};
+
+// The generation at the end of a record's text, 0 when it carries none.
+std::uint64_t generation_at_end(std::string_view tail);
 
 // The script that tells the page of a changed outcome: a `hostsavedcopy` event on window with
 // detail {failure: text | null, attempts}.
@@ -63,6 +78,11 @@ public:
 
     // The copies on disk (reads the files, moves damaged ones aside). Call before the first keep.
     SavedCopies read();
+    // The generations and sizes of the copies on disk, read from the files' ends only.
+    CopyInfos peek();
+    // One copy's text ("current" or "previous"); nullopt when it is missing or damaged (then it
+    // is moved aside and its new name added to `damaged`).
+    std::optional<std::string> read_one(bool previous, std::vector<std::string>& damaged);
 
     // Removes both generations (the reset): false when one could not be removed.
     bool forget();
