@@ -2,7 +2,7 @@
 // record the page stores (saved-project.json in the profile folder, one previous generation beside
 // it), so a kill of the program, of the web view's network or web process, or of all of them, loses
 // no edit whose copy was written, and corrupts nothing. A start opens the newest sound copy.
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
@@ -30,8 +30,16 @@ export function hostCopy(profile) {
   return existsSync(path) ? readFileSync(path, 'utf8') : null;
 }
 
+// Runs left open by a failed test are closed after it, so that the next test gets a session.
+const runs = new Set();
+afterEach(async () => {
+  for (const app of runs) await app.close().catch(() => {});
+  runs.clear();
+});
+
 async function openEditor(host) {
   const app = await host.open();
+  runs.add(app);
   await app.session.executeAsync(() => window.zanfora.started);
   return app;
 }

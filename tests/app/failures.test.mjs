@@ -18,8 +18,16 @@ const COPY = 'saved-project.json';
 const NOT_SAVED = 'CHANGES ARE NOT BEING SAVED: ';
 const RESTORED = /restored from the program's own copy/;
 
+// Runs left open by a failed test are closed after it, so that the next test gets a session.
+const runs = new Set();
+afterEach(async () => {
+  for (const app of runs) await app.close().catch(() => {});
+  runs.clear();
+});
+
 async function openEditor(host) {
   const app = await host.open();
+  runs.add(app);
   await app.session.executeAsync(() => window.zanfora.started);
   return app;
 }
