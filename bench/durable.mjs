@@ -91,8 +91,9 @@ export async function durableSection({ app, display, sizes = [10, 100, 1000], co
       out[layers] = {
         recordBytes: bytes, onDiskMs: lagSummary, commitMs: summary(handler), handoverMs: summary(handover),
         readMs: summary(read),
-        // A commit with the copy against the same commit without the page's part of the copy.
-        commitRatio: summary(handler).median / Math.max(1e-9, summary(handler).median - summary(handover).median),
+        // The page's work per commit with the copy (the handler, then the hand-over in a task of its
+        // own) against the handler alone.
+        commitRatio: (summary(handler).median + summary(handover).median) / Math.max(1e-9, summary(handler).median),
       };
     } finally {
       await p.close();
@@ -103,7 +104,7 @@ export async function durableSection({ app, display, sizes = [10, 100, 1000], co
 
 export function durableReport(result) {
   const lines = ['', 'host copy of the saved record (real program)',
-    'layers  record KB  on disk after commit ms (median / p95)  commit ms  page hand-over ms  commit with/without  host read ms'];
+    'layers  record KB  on disk after commit ms (median / p95)  commit ms  page hand-over ms  page work / handler  host read ms'];
   for (const [layers, r] of Object.entries(result)) {
     lines.push([layers.padStart(6), (r.recordBytes / 1024).toFixed(1).padStart(9),
       `${r.onDiskMs.median.toFixed(1)} / ${r.onDiskMs.p95.toFixed(1)}`.padStart(40),

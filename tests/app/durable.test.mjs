@@ -4,14 +4,13 @@
 // no edit whose copy was written, and corrupts nothing. A start opens the newest sound copy.
 import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, readFileSync } from 'node:fs';
-import { basename, join } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { descendants, useHost, waitFor } from './lib/harness.mjs';
+import { commit, copied, editorRuns, generationOf, hostCopy, layersOf } from './lib/saved.mjs';
 
-const COPY = 'saved-project.json';
-const generationOf = (text) => Number(/"savedGeneration":(\d+)\}$/.exec(text ?? '')?.[1] ?? 0);
 const command = (pid) => {
   try { return basename(readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0]); } catch { return ''; }
 };
@@ -25,24 +24,7 @@ const alive = (pid) => {
   }
 };
 
-export function hostCopy(profile) {
-  const path = join(profile, COPY);
-  return existsSync(path) ? readFileSync(path, 'utf8') : null;
-}
-
-// Runs left open by a failed test are closed after it, so that the next test gets a session.
-const runs = new Set();
-afterEach(async () => {
-  for (const app of runs) await app.close().catch(() => {});
-  runs.clear();
-});
-
-async function openEditor(host) {
-  const app = await host.open();
-  runs.add(app);
-  await app.session.executeAsync(() => window.zanfora.started);
-  return app;
-}
+const openEditor = editorRuns(afterEach);
 
 // The processes of one run by what they are.
 function processes(app) {
@@ -63,12 +45,6 @@ function kill(app, which) {
   return all;
 }
 
-// One commit: a new text layer (NEW), recorded and stored as a press of the button would.
-const commit = (session) => session.execute(() => {
-  window.zanfora.addTextLayerAction();
-  return window.zanfora.state.layers.length;
-});
-
 // After a kill: the program ended (a kill of the program, or the session closed), started again.
 async function restart(host, app, all) {
   await app.close().catch(() => {});
@@ -76,14 +52,7 @@ async function restart(host, app, all) {
   return openEditor(host);
 }
 
-const layersOf = (session) => session.execute(() => window.zanfora.state.layers.length);
 
-// Every record stored so far is in the host's copy.
-async function copied(session, profile) {
-  const generation = await session.execute(() =>
-    Number(/"savedGeneration":(\d+)\}$/.exec(localStorage.getItem('zanforaState'))?.[1] ?? 0));
-  await waitFor(() => generation > 0 && generationOf(hostCopy(profile)) >= generation, 'the host copy', 5000, 2);
-}
 
 describe('kills at chosen moments after a commit', () => {
   const host = useHost(before, after);

@@ -13,43 +13,20 @@ import { join } from 'node:path';
 import { buildDir, makeHome, startDisplay, useHost, waitFor } from './lib/harness.mjs';
 import { fill, mountTmpfs } from './lib/mounts.mjs';
 import { x11 } from './lib/x11.mjs';
+import {
+  COPY, commit as commitIn, copied as copiedIn, editorRuns, layersOf as layersIn,
+} from './lib/saved.mjs';
 
-const COPY = 'saved-project.json';
 const NOT_SAVED = 'CHANGES ARE NOT BEING SAVED: ';
 const RESTORED = /restored from the program's own copy/;
 
-// Runs left open by a failed test are closed after it, so that the next test gets a session.
-const runs = new Set();
-afterEach(async () => {
-  for (const app of runs) await app.close().catch(() => {});
-  runs.clear();
-});
-
-async function openEditor(host) {
-  const app = await host.open();
-  runs.add(app);
-  await app.session.executeAsync(() => window.zanfora.started);
-  return app;
-}
-const commit = (app) => app.session.execute(() => {
-  window.zanfora.addTextLayerAction();
-  return window.zanfora.state.layers.length;
-});
-const layersOf = (app) => app.session.execute(() => window.zanfora.state.layers.length);
+const openEditor = editorRuns(afterEach);
+const commit = (app) => commitIn(app.session);
+const layersOf = (app) => layersIn(app.session);
 const lasting = (app) => app.session.execute(() => document.getElementById('lastingNotice')?.isConnected
   ? document.getElementById('lastingNotice').textContent : '');
 const passing = (app) => app.session.execute(() => document.getElementById('pageNotice')?.textContent ?? '');
-const storedGeneration = (app) => app.session.execute(() =>
-  Number(/"savedGeneration":(\d+)\}$/.exec(localStorage.getItem('zanforaState'))?.[1] ?? 0));
-const copyGeneration = (profile) => {
-  const path = join(profile, COPY);
-  return existsSync(path) ? Number(/"savedGeneration":(\d+)\}$/.exec(readFileSync(path, 'utf8'))?.[1] ?? 0) : 0;
-};
-// Every commit so far is in the host's copy.
-const copied = async (app, profile) => {
-  const generation = await storedGeneration(app);
-  await waitFor(() => generation > 0 && copyGeneration(profile) >= generation, `the host copy of generation ${generation}`);
-};
+const copied = (app, profile) => copiedIn(app.session, profile);
 
 describe('a full disk (a small tmpfs as the profile folder)', () => {
   const mounted = {};

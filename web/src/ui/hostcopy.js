@@ -24,11 +24,21 @@ export function followHostCopy() {
   window.addEventListener('hostsavedcopy', (event) => tell(event.detail ?? {}));
 }
 
-// Hands the stored text to the host; never waits for the disk.
+// Hands the stored text to the host in a task of its own, right after the commit's handler (the
+// hand-over of a record of megabytes costs milliseconds the commit need not wait for); texts that
+// come faster than that go as the latest one. Never waits for the disk.
+let waiting = null;
 export function keepHostCopy(text) {
-  const bridge = host();
-  if (!bridge || !text) return;
-  bridge.invoke(KEEP, { text }).then(tell, (error) => {
+  if (!host() || !text) return;
+  const scheduled = waiting !== null;
+  waiting = text;
+  if (!scheduled) setTimeout(handOver, 0);
+}
+
+function handOver() {
+  const text = waiting;
+  waiting = null;
+  host().invoke(KEEP, { text }).then(tell, (error) => {
     setLastingNotice('hostcopy', HOST_COPY_FAILED + String(error?.message ?? error));
   });
 }
