@@ -12,7 +12,7 @@ import { join } from 'node:path';
 
 import { buildDir, makeHome, startDisplay, useHost, waitFor } from './lib/harness.mjs';
 import { fill, mountTmpfs } from './lib/mounts.mjs';
-import { x11 } from './lib/x11.mjs';
+import { answerFatalDialog } from './lib/fatal.mjs';
 import {
   COPY, commit as commitIn, copied as copiedIn, editorRuns, layersOf as layersIn,
 } from './lib/saved.mjs';
@@ -166,13 +166,8 @@ describe('a profile folder that cannot be used', () => {
       program.stderr.on('data', (d) => { stderr += d; });
       const exited = once(program, 'exit');
       await waitFor(() => stderr.includes(set.says), `stderr to say "${set.says}"`);
-      const screen = x11(display.display);
-      const dialog = await screen.window('^Zanfora Desktop$');
       assert.equal(program.exitCode, null, 'the program waits for the dialog');
-      // Without a window manager the keyboard goes where the pointer is.
-      const box = screen.geometry(dialog);
-      screen.xdotool('mousemove', box.x + Math.round(box.width / 2), box.y + Math.round(box.height / 2));
-      screen.key('Return');
+      await answerFatalDialog(display.display);
       const [code] = await exited;
       assert.equal(code, 101);
     });

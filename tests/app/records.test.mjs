@@ -3,10 +3,9 @@
 // the notice of a full storage.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { rmSync } from 'node:fs';
-import { join } from 'node:path';
 
 import { useHost, waitFor } from './lib/harness.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 import { KEY, DAMAGED_KEY, namedRecords, mutants, checkStartUps } from '../cases/saved-records.mjs';
 
 const SEED = 1511;
@@ -72,9 +71,8 @@ describe('damaged saved records in the real program', () => {
     // A first start, so that dropping old snapshots cannot make room: the program's own copy of the
     // saved project would otherwise bring the last run's history back.
     let app = await openEditor(host);
-    await app.session.execute(() => localStorage.clear());
+    await forgetSaved(app.session);
     await app.close();
-    for (const name of ['saved-project.json', 'saved-project.previous.json']) rmSync(join(host.home.profile, name), { force: true });
     app = await openEditor(host);
     const { session } = app;
     const noticeText = () => session.execute(() => {

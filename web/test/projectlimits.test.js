@@ -36,6 +36,7 @@ test('layers beyond the limit, in the document or any snapshot, refuse the file 
     [{ layers: layers(MAX_PROJECT_LAYERS - 1), shapes: layers(2) }, /has 10,001 layers; a project holds at most 10,000/],
     [{ layers: layers(1), historyStack: [{ layers: layers(1), shapes: [] }, { layers: layers(1000000), shapes: [] }] },
       /has 1,000,000 layers/],
+    [{ layers: layers(1), historyStack: Array.from({ length: 1000000 }, () => ({ layers: [], shapes: [] })) }, null],
   ];
   for (const [record, expected] of cases) {
     const reason = limitsReason('big.zanfora', record);

@@ -68,7 +68,8 @@ std::optional<std::uint64_t> free_bytes(const std::string& dir) {
 void on_finished(WebKitDownload* download, gpointer data) {
     std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(data));
     if (transfer->cancelled) return;
-    const std::string dir = transfer->path.empty() ? downloads_dir() : OwnedChars(g_path_get_dirname(transfer->path.c_str())).get();
+    const std::string dir =
+        transfer->path.empty() ? downloads_dir() : OwnedChars(g_path_get_dirname(transfer->path.c_str())).get();
     const DownloadFacts facts{webkit_download_get_received_data_length(download), file_size(transfer->path),
                               free_bytes(dir), display_path(dir), transfer->failure};
     if (const auto problem = download_problem(facts)) {

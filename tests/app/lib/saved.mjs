@@ -46,3 +46,17 @@ export async function copied(session, profile) {
   await waitFor(() => generation > 0 && generationOf(hostCopy(profile)) >= generation,
     `the host copy of generation ${generation}`, 5000, 2);
 }
+
+// A first start from here on: local storage emptied and the host's copies removed, as the reset
+// does (the copy would otherwise bring the project back).
+export const forgetSaved = (session) => session.executeAsync(async () => {
+  localStorage.clear();
+  await window.__HOST__.invoke('store:forget_saved');
+});
+
+// The stored record as a project file holds it: without the generation that orders saved copies.
+export function withoutGeneration(text) {
+  const record = JSON.parse(text);
+  delete record.savedGeneration;
+  return JSON.stringify(record);
+}

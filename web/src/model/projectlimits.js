@@ -62,7 +62,9 @@ function storedBytes(text) {
 // The reason a parsed record cannot work, or null. Looks at counts before anything is copied.
 export function limitsReason(name, record) {
   const stack = Array.isArray(record.historyStack) ? record.historyStack : [];
-  const most = Math.max(layerCount(record), ...stack.map(layerCount));
+  // A loop, not Math.max(...list): a history of a million snapshots is more arguments than a call takes.
+  let most = layerCount(record);
+  for (const snapshot of stack) most = Math.max(most, layerCount(snapshot));
   if (most > MAX_PROJECT_LAYERS) {
     return `Not opened: ${name} has ${most.toLocaleString('en-US')} layers; a project holds at most ${MAX_PROJECT_LAYERS.toLocaleString('en-US')}.`;
   }

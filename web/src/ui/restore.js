@@ -9,7 +9,7 @@ import { STORAGE_KEY, readSavedProject } from '../model/saved.js';
 import {
   storage, loadFromLocalStorage, takeOverSaved, saveToLocalStorage, continueGeneration,
 } from './persistence.js';
-import { peekHostCopies, readHostCopy } from './hostcopy.js';
+import { peekHostCopies, readHostCopy, keepHostCopy } from './hostcopy.js';
 import { showNotice } from './notice.js';
 
 const warn = (...parts) => console.warn(...parts);
@@ -37,7 +37,12 @@ export async function loadNewestSaved() {
   let localFailed = false;
   for (const copy of copies) {
     if (copy.source === 'local') {
-      if (loadFromLocalStorage()) return true;
+      if (loadFromLocalStorage()) {
+        // A kill between local storage's write and the host's leaves the copy behind (or, after an
+        // earlier release, without any copy): it catches up now, not at the next edit.
+        if (host && copy.generation > (host.current?.generation ?? -1)) keepHostCopy(local);
+        return true;
+      }
       localFailed = true;  // its text is kept aside already
       continue;
     }
