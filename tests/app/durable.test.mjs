@@ -110,3 +110,31 @@ describe('kills at random moments in a stream of commits', () => {
     }
   });
 });
+
+describe('the reset', () => {
+  const host = useHost(before, after);
+
+  test('forgets the host copy too: the next start is a first start', async () => {
+    let app = await openEditor(host);
+    await commit(app.session);
+    await commit(app.session);
+    await copied(app.session, host.home.profile);
+    const fresh = await app.session.executeAsync(async () => {
+      window.confirm = () => true;
+      const reloaded = new Promise((resolve) => window.addEventListener('pagehide', resolve));
+      document.getElementById('resetBtn').click();
+      await reloaded;
+      return true;
+    });
+    assert.ok(fresh);
+    await waitFor(() => app.session.execute(() => typeof window.zanfora === 'object' && window.zanfora.started)
+      .then(() => app.session.executeAsync(() => window.zanfora.started.then(() => true))).catch(() => false),
+    'the page after the reset');
+    assert.equal(await layersOf(app.session), 2, 'the default project (two text layers)');
+    await app.close();
+    app = await openEditor(host);
+    assert.equal(await layersOf(app.session), 2, 'and again at the next start');
+    assert.equal(generationOf(hostCopy(host.home.profile)), 1, 'the copy holds the new first record');
+    await app.close();
+  });
+});
