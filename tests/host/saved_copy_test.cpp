@@ -263,6 +263,36 @@ TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
     EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
+TEST_F(SavedCopyFolder, ALiteralIsDecodedOnTheWritingThreadAndNeverWrittenWhenItIsNoText) {
+    SavedCopy copy(dir, nullptr);
+    CopyHost host(&copy);
+    Bridge bridge(host, "k");
+    EXPECT_TRUE(store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":\"\u00e9\\n\"}"})").ok);
+    EXPECT_FALSE(copy.flush().failure);
+    EXPECT_EQ(text(kSavedCopyName), "{\"a\":\"\xc3\xa9\\n\"}");
+    // Shapes the page never sends: each is refused whole, the copy on disk stays.
+    const struct {
+        const char* args;
+        bool answered_ok;
+    } cases[] = {
+        {R"({"text":"a","x":"b"})", true},   // not one string: told as the write's outcome
+        {R"({"text":"\ud800"})", true},      // a lone surrogate
+        {R"({"text":""})", false},           // empty: refused at once
+        {R"({"text":5})", false},
+        {R"({"text":"x)", false},
+    };
+    for (const auto& c : cases) {
+        const Reply reply = store_call(bridge, "store:keep_saved", c.args);
+        EXPECT_EQ(reply.ok, c.answered_ok) << c.args << " " << reply.json;
+        if (reply.ok) {
+            EXPECT_EQ(copy.flush().failure, "the record handed over is not text") << c.args;
+        }
+        EXPECT_EQ(text(kSavedCopyName), "{\"a\":\"\xc3\xa9\\n\"}") << c.args;
+    }
+    store_call(bridge, "store:keep_saved", R"({"text":"{}"})");
+    EXPECT_FALSE(copy.flush().failure) << "a good write clears the failure";
+}
+
 TEST(StoreCommands, WithoutACopyThePageIsToldSo) {
     CopyHost host(nullptr);
     Bridge bridge(host, "k");

@@ -19,15 +19,28 @@ Json text_or_null(const std::optional<std::string>& text) { return text ? Json(*
 
 }  // namespace
 
+// The page's call is {"text": "..."} and nothing else: the literal is handed to the writing
+// thread undecoded. Anything else is read the ordinary way, with its argument errors.
+std::optional<std::string> text_literal(const Call& call) {
+    static constexpr std::string_view head = "{\"text\":";
+    const std::string& args = call.args_json;
+    if (call.bytes_payload || !args.starts_with(head) || !args.ends_with("\"}") || args.size() < head.size() + 3)
+        return std::nullopt;
+    return args.substr(head.size(), args.size() - head.size() - 1);
+}
+
 Reply store_keep_saved(const Call& call, HostServices& host) {
-    ArgReader args(call);
-    auto text = args.string("text");
-    if (!text) return Reply{false, *args.error()};
     SavedCopy* copy = host.saved_copy();
     if (!copy) return no_copy();
-    if (!copy->keep(std::move(*text))) {
-        args.reject("text", "must not be empty");
-        return Reply{false, *args.error()};
+    auto literal = text_literal(call);
+    if (!literal || !copy->keep_literal(std::move(*literal))) {
+        ArgReader args(call);
+        auto text = args.string("text");
+        if (!text) return Reply{false, *args.error()};
+        if (!copy->keep(std::move(*text))) {
+            args.reject("text", "must not be empty");
+            return Reply{false, *args.error()};
+        }
     }
     const CopyStatus status = copy->status();
     return ok(Json{{"failure", text_or_null(status.failure)}, {"attempts", status.attempts}});

@@ -1,6 +1,7 @@
 #include "core/platform/saved_copy.hpp"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "core/platform/safe_write.hpp"
 
@@ -12,6 +13,16 @@ std::string join(const std::string& dir, const std::string& name) { return dir +
 // Sound enough to offer to the page, which applies its own reading rules: the file was written
 // whole, as JSON text. A cut or overwritten file fails here.
 bool reads_as_json(const std::string& text) { return !text.empty() && nlohmann::json::accept(text); }
+
+// A JSON string literal's text; nullopt unless it is exactly one non-empty string. simdjson: a
+// record of 5 MB decodes in a few milliseconds, where nlohmann's reader takes about 80.
+std::optional<std::string> decode_literal(const std::string& literal) {
+    // The whole document is checked, trailing content and surrogates included.
+    simdjson::dom::parser parser;
+    std::string_view text;
+    if (parser.parse(literal).get_string().get(text) != simdjson::SUCCESS || text.empty()) return std::nullopt;
+    return std::string(text);
+}
 
 }  // namespace
 
@@ -38,7 +49,17 @@ bool SavedCopy::keep(std::string text) {
     if (text.empty()) return false;
     {
         std::lock_guard lock(mutex_);
-        pending_ = std::move(text);
+        pending_ = Pending{std::move(text), false};
+    }
+    wake_.notify_all();
+    return true;
+}
+
+bool SavedCopy::keep_literal(std::string literal) {
+    if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"' || literal == "\"\"") return false;
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = Pending{std::move(literal), true};
     }
     wake_.notify_all();
     return true;
@@ -60,11 +81,13 @@ void SavedCopy::run() {
     for (;;) {
         wake_.wait(lock, [this] { return pending_ || stopping_; });
         if (!pending_) return;  // stopping with nothing left to write
-        std::string text = std::move(*pending_);
+        Pending next = std::move(*pending_);
         pending_.reset();
         writing_ = true;
         lock.unlock();
-        const auto failure = replace_file(dir_, kSavedCopyName, text, kSavedPreviousName);
+        const auto text = next.literal ? decode_literal(next.data) : std::optional(std::move(next.data));
+        const auto failure = text ? replace_file(dir_, kSavedCopyName, *text, kSavedPreviousName)
+                                  : std::optional(WriteFailure{"the record handed over is not text"});
         lock.lock();
         writing_ = false;
         const std::optional<std::string> reason = failure ? std::optional(failure->reason) : std::nullopt;

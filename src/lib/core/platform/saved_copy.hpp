@@ -69,6 +69,11 @@ public:
     // Queues `text` to be written; an earlier text not yet written is dropped for it. An empty
     // text is refused (false): it would replace a saved project with nothing.
     bool keep(std::string text);
+    // The same for a text still written as a JSON string literal ("..." with its escapes), decoded
+    // on the writing thread: decoding megabytes costs tens of milliseconds the caller's thread
+    // need not spend. A literal that is not one string, or an empty one, is never written (the
+    // outcome says so).
+    bool keep_literal(std::string literal);
 
     // The outcome of the latest write, without waiting.
     CopyStatus status();
@@ -97,7 +102,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::optional<std::string> pending_;
+    struct Pending {
+        std::string data;
+        bool literal = false;
+    };
+    std::optional<Pending> pending_;
     bool writing_ = false;
     bool stopping_ = false;
     CopyStatus status_;
