@@ -94,14 +94,16 @@ public:
         auto dirs = make_profile_dirs();
         if (auto* error = std::get_if<std::string>(&dirs)) return *error;
         profile_ = std::get<ProfileDirs>(std::move(dirs));
-        host_copy_ = std::make_unique<HostCopy>(profile_.data);
-        services_.keep_copy_in(&host_copy_->copy());
         instance_.on_raise([this] {
             if (window_) gtk_window_present(GTK_WINDOW(window_));
         });
         auto claim = instance_.claim(profile_.data);
         if (auto* error = std::get_if<std::string>(&claim)) return *error;
-        return std::get<ProfileClaim>(claim) == ProfileClaim::Ours;
+        if (std::get<ProfileClaim>(claim) != ProfileClaim::Ours) return false;
+        // Only the run that holds the profile writes the copy.
+        host_copy_ = std::make_unique<HostCopy>(profile_.data);
+        services_.keep_copy_in(&host_copy_->copy());
+        return true;
     }
 
     void tell_fatal(const std::string& text) override { show_fatal_dialog(text); }
@@ -213,8 +215,10 @@ private:
     }
 
     ProfileDirs profile_;
-    std::unique_ptr<HostCopy> host_copy_;  // writes its last record when the backend goes
     Instance instance_;               // held for the whole run: the profile lock and the bus name
+    // Writes its last record when the backend goes, before the profile lock is let go: the next
+    // run never reads a copy this one is still writing.
+    std::unique_ptr<HostCopy> host_copy_;
     WindowServices services_;
     std::unique_ptr<Notice> notice_;  // widgets need the toolkit, so made with the window
     std::unique_ptr<Appearance> appearance_;  // the desktop's colour scheme, followed while running
