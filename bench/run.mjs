@@ -1,7 +1,7 @@
 // Runs every benchmark side by side in one run and writes one JSON record plus one table.
 // Usage: node bench/run.mjs [--smoke] [--build DIR] [--dist DIR] [--out FILE] [--only a,b,...]
 // Sections: compose-chromium, compose-webkit, commit-chromium, commit-webkit, growth-chromium, growth-webkit,
-// start, footprint, serving.
+// start, footprint, serving, durable.
 // A compose section includes the commit loop; a commit section runs that loop alone.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, rmSync, statSync, writeFileSync, mkdtempSync } from 'node:fs';
@@ -10,6 +10,7 @@ import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openChromium } from './lib/chromium.mjs';
 import { openProgram, startXvfb } from './lib/webkit.mjs';
+import { durableSection, durableReport } from './durable.mjs';
 import * as pb from './lib/page_bench.mjs';
 import { compositionScenes, bigScene, defaultScene } from './lib/scenes.mjs';
 import { summary } from './lib/stats.mjs';
@@ -168,7 +169,7 @@ if (want('growth-chromium')) {
   try { (result.chromium ||= {}).growth = await growthSection(b, null); } finally { await b.close(); }
 }
 const webkitPage = want('compose-webkit') || want('commit-webkit');
-if (webkitPage || want('growth-webkit') || want('start') || want('footprint')) {
+if (webkitPage || want('growth-webkit') || want('start') || want('footprint') || want('durable')) {
   await withXvfb(async (display) => {
     if (webkitPage) {
       const p = await openProgram({ binary: APP, browserName: 'zanfora-automation', display, inject: false });
@@ -188,9 +189,14 @@ if (webkitPage || want('growth-webkit') || want('start') || want('footprint')) {
     }
     if (want('start')) { log('start'); result.start = await start(display); }
     if (want('footprint')) { log('footprint'); result.footprint = await footprint(display); }
+    if (want('durable')) {
+      log('durable');
+      result.durable = await durableSection({ app: APP, display, sizes: smoke ? [10] : [10, 100, 1000], commits: smoke ? 3 : 20 });
+    }
   });
 }
 mkdirSync(join(outFile, '..'), { recursive: true });
 writeFileSync(outFile, JSON.stringify(result, null, 1) + '\n');
 console.log(report(result));
+if (result.durable) console.log(durableReport(result.durable));
 console.log(`\nwritten: ${outFile}`);

@@ -20,14 +20,22 @@ constexpr std::size_t kContextStackBytes = 8 * 1024 * 1024;
 constexpr std::uint32_t kWindowIconSize = 16;
 constexpr int kFatalExit = 101;
 
-[[noreturn]] void die(const std::string& line) {
+void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+[[noreturn]] void die(const std::string& line) {
+    say(line);
     std::exit(kFatalExit);
 }
 
+std::string while_running(std::string_view place, const std::string& description) {
+    return "error while running application: " + std::string(place) + ": " + description;
+}
+
 [[noreturn]] void die_while(std::string_view place, const std::string& description) {
-    die("error while running application: " + std::string(place) + ": " + description);
+    die(while_running(place, description));
 }
 
 // The builder's settings (steps 2 to 4 of the start-up).
@@ -112,7 +120,12 @@ int run() {
 
     if (Failure failed = backend->init()) die_while("building the application", *failed);
     const auto claim = backend->claim_profile();
-    if (const auto* failed = std::get_if<std::string>(&claim)) die_while("building the application", *failed);
+    if (const auto* failed = std::get_if<std::string>(&claim)) {
+        // Said on standard error first: the dialog waits for the user.
+        say(while_running("building the application", *failed));
+        backend->tell_fatal(*failed);
+        std::exit(kFatalExit);
+    }
     if (!std::get<bool>(claim)) return 0;  // one program, one project: the running one carries on
     if (Failure failed = backend->open_main_window(context, bridge))
         die_while("creating the window " + std::string(identity::window_label), *failed);

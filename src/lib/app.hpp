@@ -41,6 +41,9 @@ public:
     // run of the program has it (that run was asked to raise its window, or the
     // user was told on standard error), and this run is to end with 0.
     virtual std::variant<bool, std::string> claim_profile() = 0;
+    // Shows a start-up failure that ends the program in a dialog and waits until it is closed
+    // (after init; standard error alone reaches no one who started the program from a menu).
+    virtual void tell_fatal(const std::string& text) { (void)text; }
     // Creates the window, its web view (with the context's
     // scripts and `bridge`) and opens the start page.
     virtual Failure open_main_window(const AppContext& context, const Bridge& bridge) = 0;

@@ -11,6 +11,7 @@ import { join } from 'node:path';
 
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
+import { forgetSaved, withoutGeneration } from './lib/saved.mjs';
 import { KEYBOARD_CASES, documentSummary } from '../cases/keyboard.mjs';
 
 const DIALOG_TITLE = '^Zanfora Desktop$';
@@ -104,7 +105,7 @@ async function runCase(session, x, mainWindow, c) {
 
 // The program on a fresh default project.
 async function freshProject(session) {
-  await session.execute(() => localStorage.clear());
+  await forgetSaved(session);
   await session.navigate(START_URL);
   await session.executeAsync(() => window.zanfora.started);
 }
@@ -147,7 +148,7 @@ describe('the keyboard in the program', () => {
       document.activeElement?.blur();
     });
     await app.session.keys(chordActions('Control+d'));
-    const record = await app.session.execute(() => localStorage.getItem('zanforaState'));
+    const record = withoutGeneration(await app.session.execute(() => localStorage.getItem('zanforaState')));
     await app.session.keys(chordActions('Control+s'));
     await app.session.keys(chordActions('Control+s'));
     const first = join(host.home.downloads, 'poster.zanfora');

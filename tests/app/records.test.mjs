@@ -5,6 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { useHost, waitFor } from './lib/harness.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 import { KEY, DAMAGED_KEY, namedRecords, mutants, checkStartUps } from '../cases/saved-records.mjs';
 
 const SEED = 1511;
@@ -67,9 +68,10 @@ describe('damaged saved records in the real program', () => {
   });
 
   test('a full storage shows a lasting notice until a write fits again', async () => {
-    // A first start, so that dropping old snapshots cannot make room.
+    // A first start, so that dropping old snapshots cannot make room: the program's own copy of the
+    // saved project would otherwise bring the last run's history back.
     let app = await openEditor(host);
-    await app.session.execute(() => localStorage.clear());
+    await forgetSaved(app.session);
     await app.close();
     app = await openEditor(host);
     const { session } = app;

@@ -8,6 +8,7 @@ import { chmodSync, existsSync, readFileSync, rmSync, writeFileSync } from 'node
 import { join } from 'node:path';
 
 import { buildDir, makeHome, startDisplay, startSessionBus, useHost, waitFor } from './lib/harness.mjs';
+import { answerFatalDialog } from './lib/fatal.mjs';
 
 // Runs a build directly (no driver) and collects its exit code and stderr.
 async function runDirect(exe, env, ms = 20000) {
@@ -31,8 +32,9 @@ describe('fatal start-up errors', () => {
 
   const cases = [
     { why: 'no display', display: false, line: /^error while running application: .*display.*\n$/ },
+    // The line first, then a dialog that says the same and waits for the user.
     { why: 'the profile folder cannot be made', blockProfile: true,
-      line: /^error while running application: .*cannot create the profile folder .*\n$/ },
+      line: /^error while running application: building the application: the profile folder cannot be used: .* is not a folder\n$/ },
   ];
   for (const exe of ['zanfora', 'zanfora-automation']) {
     for (const c of cases) {
@@ -44,7 +46,9 @@ describe('fatal start-up errors', () => {
         delete env.DISPLAY;
         delete env.WAYLAND_DISPLAY;
         if (c.display !== false) env.DISPLAY = display.display;
-        const { code, stderr } = await runDirect(exe, env);
+        const ran = runDirect(exe, env);
+        if (c.blockProfile) await answerFatalDialog(display.display);
+        const { code, stderr } = await ran;
         assert.equal(code, 101);
         assert.match(stderr, c.line);
       });

@@ -125,6 +125,7 @@ test('where the web view cannot encode WebP, the host encodes the canvas pixels'
     window.__hostCalls = [];
     window.__HOST__ = {
       invoke: async (command, args) => {
+        if (command !== 'encode_webp') throw new Error(`Command ${command} not found`);
         window.__hostCalls.push({ command, width: args.width, height: args.height, rgba: args.rgba });
         return btoa('RIFF\0\0\0\0WEBPVP8 fake');
       },
@@ -177,7 +178,13 @@ test('no WebP from anywhere: a whole PNG is saved, never an empty .webp', async 
     if (webkitLike) await page.addInitScript(WEBKIT_LIKE);
     if (answer !== null) {
       await page.addInitScript((a) => {
-        window.__HOST__ = { invoke: async () => { window.asked = true; return a === 'never' ? 'UklGRg==' : a; } };
+        window.__HOST__ = {
+          invoke: async (command) => {
+            if (command !== 'encode_webp') throw new Error(`Command ${command} not found`);
+            window.asked = true;
+            return a === 'never' ? 'UklGRg==' : a;
+          },
+        };
       }, answer);
     }
     await openEditor(page);

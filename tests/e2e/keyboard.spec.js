@@ -4,6 +4,14 @@ import { readFile } from 'node:fs/promises';
 import { test, expect, openEditor } from './helpers.js';
 import { KEYBOARD_CASES, documentSummary } from '../cases/keyboard.mjs';
 
+// The stored record carries the generation that tells a start which saved copy is newest; a
+// project file is the record without it.
+const withoutGeneration = (text) => {
+  const record = JSON.parse(text);
+  delete record.savedGeneration;
+  return JSON.stringify(record);
+};
+
 async function focusOn(page, id) {
   await page.evaluate((target) => {
     if (target) document.getElementById(target).focus();
@@ -95,7 +103,7 @@ test('project file round trip: save, reset, open gives back project, history and
   const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
   expect(download.suggestedFilename()).toBe('my-poster.zanfora');
   const text = await readFile(await download.path(), 'utf8');
-  expect(text).toBe(await page.evaluate(() => localStorage.getItem('zanforaState')));
+  expect(text).toBe(withoutGeneration(await page.evaluate(() => localStorage.getItem('zanforaState'))));
 
   page.once('dialog', (dialog) => dialog.accept());
   await Promise.all([page.waitForEvent('load'), page.click('#resetBtn')]);
@@ -107,7 +115,7 @@ test('project file round trip: save, reset, open gives back project, history and
   await page.evaluate((content) => window.zanfora.openProjectFile(new File([content], 'my-poster.zanfora')), text);
   expect(questions).toEqual(['プロジェクトファイルを開きますか？現在の編集内容は上書きされます。']);
   expect(await projectOf(page)).toEqual(saved);
-  expect(await page.evaluate(() => localStorage.getItem('zanforaState'))).toBe(text);
+  expect(withoutGeneration(await page.evaluate(() => localStorage.getItem('zanforaState')))).toBe(text);
   await expect(page.locator('#undoBtn')).toBeEnabled();
   await expect(page.locator('#redoBtn')).toBeEnabled();
 

@@ -25,6 +25,8 @@ import * as images from './ui/images.js';
 import { storedImages } from './ui/imagestore.js';
 import { attachArrangeBar } from './ui/arrange.js';
 import { attachCardDrag } from './ui/carddrag.js';
+import { loadNewestSaved } from './ui/restore.js';
+import { followHostCopy } from './ui/hostcopy.js';
 
 lookUpControls();
 presets.buildPresetCatalogue();
@@ -47,7 +49,7 @@ function freshState() {
 // Once the fonts are ready: the saved project (or the first snapshot), the cards, the history
 // buttons, the layer faces and the first composition.
 async function openProject() {
-  if (!persistence.loadFromLocalStorage()) actions.saveHistory();
+  if (!(await loadNewestSaved())) actions.saveHistory();
   renderLayerList();
   renderShapeList();
   actions.updateHistoryButtons();
@@ -62,6 +64,7 @@ connectImageCards(imageCard);
 images.attachImages(actions);
 attachControls();
 followHostColourDialog();
+followHostCopy();
 attachPointer();
 attachArrangeBar();
 attachCardDrag();

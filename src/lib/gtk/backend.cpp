@@ -3,12 +3,14 @@
 
 #include "core/identity.hpp"
 #include "core/platform/profile.hpp"
+#include "core/platform/safe_write.hpp"
 #include "gtk/appearance.hpp"
 #include "gtk/bridge.hpp"
 #include "gtk/browser_input.hpp"
 #include "gtk/colour_chooser.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/dialogs.hpp"
+#include "gtk/fatal.hpp"
 #include "gtk/file_chooser.hpp"
 #include "gtk/downloads.hpp"
 #include "gtk/drop.hpp"
@@ -20,6 +22,7 @@
 #include "gtk/recovery.hpp"
 #include "gtk/opener.hpp"
 #include "gtk/sandbox.hpp"
+#include "gtk/saved_copy.hpp"
 #include "gtk/scheme.hpp"
 #include "gtk/services.hpp"
 #include "gtk/thread.hpp"
@@ -50,8 +53,9 @@ struct ProfileDirs {
 // The web view keeps local storage (and with it the saved project) here.
 std::variant<ProfileDirs, std::string> make_profile_dirs() {
     ProfileDirs dirs{profile_dir(g_get_user_data_dir()), profile_dir(g_get_user_cache_dir())};
-    if (g_mkdir_with_parents(dirs.data.c_str(), 0700) != 0)
-        return "cannot create the profile folder " + dirs.data + ": " + std::strerror(errno);
+    // Found out now, not at the first lost edit: the web view would start and store nothing.
+    if (const auto unusable = check_writable_folder(dirs.data))
+        return "the profile folder cannot be used: " + unusable->reason;
     return dirs;
 }
 
@@ -98,8 +102,14 @@ public:
         });
         auto claim = instance_.claim(profile_.data);
         if (auto* error = std::get_if<std::string>(&claim)) return *error;
-        return std::get<ProfileClaim>(claim) == ProfileClaim::Ours;
+        if (std::get<ProfileClaim>(claim) != ProfileClaim::Ours) return false;
+        // Only the run that holds the profile writes the copy.
+        host_copy_ = std::make_unique<HostCopy>(profile_.data);
+        services_.keep_copy_in(&host_copy_->copy());
+        return true;
     }
+
+    void tell_fatal(const std::string& text) override { show_fatal_dialog(text); }
 
     Failure open_main_window(const AppContext& context, const Bridge& bridge) override {
         std::string failure;
@@ -145,6 +155,7 @@ public:
         webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
                                                          WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
         connect_bridge(content.get(), view_, bridge, str(identity::window_label));
+        host_copy_->attach(view_);
         keep_on_app_origin(view_);
         run_colour_choosers(view_);
         keep_editing_menu_only(view_);
@@ -213,6 +224,9 @@ private:
 
     ProfileDirs profile_;
     Instance instance_;               // held for the whole run: the profile lock and the bus name
+    // Writes its last record when the backend goes, before the profile lock is let go: the next
+    // run never reads a copy this one is still writing.
+    std::unique_ptr<HostCopy> host_copy_;
     WindowServices services_;
     std::unique_ptr<Notice> notice_;  // widgets need the toolkit, so made with the window
     std::unique_ptr<Appearance> appearance_;  // the desktop's colour scheme, followed while running

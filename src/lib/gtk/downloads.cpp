@@ -1,9 +1,11 @@
 #include "gtk/downloads.hpp"
 
+#include "core/platform/download_check.hpp"
 #include "core/platform/downloads.hpp"
 #include "gtk/handles.hpp"
 
 #include <glib/gstdio.h>
+#include <sys/statvfs.h>
 
 #include <memory>
 
@@ -49,13 +51,34 @@ void on_failed(WebKitDownload*, GError* error, gpointer data) {
     if (transfer->failure.empty()) transfer->failure = error ? error->message : "unknown error";
 }
 
-void on_finished(WebKitDownload*, gpointer data) {
+std::optional<std::uint64_t> file_size(const std::string& path) {
+    GStatBuf info;
+    if (path.empty() || g_stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::optional<std::uint64_t> free_bytes(const std::string& dir) {
+    struct statvfs info {};
+    if (statvfs(dir.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+// Whole or not at all: the web view reports a download finished even where the disk took only part
+// of it. The path was free when it was chosen, so whatever is there now is this download's.
+void on_finished(WebKitDownload* download, gpointer data) {
     std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(data));
     if (transfer->cancelled) return;
-    if (!transfer->failure.empty())
-        transfer->notice->show("Download failed: " + transfer->failure);
-    else
-        transfer->notice->show("Saved to " + display_path(transfer->path));
+    const std::string dir =
+        transfer->path.empty() ? downloads_dir() : OwnedChars(g_path_get_dirname(transfer->path.c_str())).get();
+    const DownloadFacts facts{webkit_download_get_received_data_length(download), file_size(transfer->path),
+                              free_bytes(dir), display_path(dir), transfer->failure};
+    if (const auto problem = download_problem(facts)) {
+        if (!transfer->path.empty()) g_remove(transfer->path.c_str());
+        g_printerr("zanfora: download failed: %s\n", problem->c_str());
+        transfer->notice->show("Download failed: " + *problem);
+        return;
+    }
+    transfer->notice->show("Saved to " + display_path(transfer->path));
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {

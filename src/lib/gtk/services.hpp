@@ -12,6 +12,8 @@ public:
     // The bridge exists before the window; window queries answer from the
     // window once it is attached.
     void attach(GtkWindow* window) noexcept { window_ = window; }
+    // The host's copy of the saved record, once the profile folder is known.
+    void keep_copy_in(SavedCopy* copy) noexcept { saved_copy_ = copy; }
 
     std::string window_title() override;
     InnerSize window_inner_size() override;
@@ -20,9 +22,11 @@ public:
     void window_close() override;
     Failure open_url(const std::string& url) override;
     Failure reveal_item(const std::string& path) override;
+    SavedCopy* saved_copy() override { return saved_copy_; }
 
 private:
     GtkWindow* window_ = nullptr;
+    SavedCopy* saved_copy_ = nullptr;
 };
 
 }  // namespace zanfora::gtk

@@ -4,6 +4,7 @@
 import { readProjectRecord } from './record.js';
 import { snapshotText } from './history.js';
 import { objectText, listText } from './jsontext.js';
+import { limitsReason } from './projectlimits.js';
 
 export const PROJECT_EXTENSION = 'zanfora';
 // Far above any record the web view's storage can hold (about 5 M characters), far below what
@@ -34,6 +35,8 @@ export function readProjectFile(name, text) {
   const noProject = { reason: `Not opened: ${name} is not a project file (it holds no saved project).` };
   if (record === null || typeof record !== 'object' || Array.isArray(record)) return noProject;
   if (!['layers', 'shapes', 'historyStack'].some((key) => Object.hasOwn(record, key))) return noProject;
+  const beyond = limitsReason(name, record);
+  if (beyond) return { reason: beyond };
   try {
     return { saved: readProjectRecord(record) };
   } catch (error) {

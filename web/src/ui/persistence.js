@@ -6,6 +6,8 @@ import { keepSnapshotRange, makeSnapshot, pushSnapshot } from '../model/history.
 import { el, readFields, markInvalid } from './dom.js';
 import { updateHistoryButtons } from './historybuttons.js';
 import { showStorageFull } from './notice.js';
+import { keepHostCopy, forgetHostCopy } from './hostcopy.js';
+import { withGeneration, sameRecord } from '../model/newest.js';
 
 const RESET_QUESTION = 'プロジェクトを初期化しますか？保存されたデータは完全に消去されます。';
 
@@ -13,7 +15,7 @@ const warn = (...parts) => console.warn(...parts);
 
 // Where the page may not touch local storage, even reaching for it throws; a stand-in that throws
 // the same error keeps that on the ordinary read and write failure paths.
-function storage() {
+export function storage() {
   try {
     return window.localStorage;
   } catch (error) {
@@ -22,8 +24,41 @@ function storage() {
   }
 }
 
+// Each write carries a generation above every copy seen, so a start can tell which copy is newest.
+let generation = 0;
+export function continueGeneration(seen) {
+  generation = Math.max(generation, seen);
+}
+
+// Local storage as writeSavedProject sees it, noting the first text offered and the last one
+// stored: the host keeps the same text (or, where local storage took none, the whole record). A
+// record that says what the last one said is written as that very text, generation included: a
+// write that changes nothing changes nothing.
+let lastStored = null;
+function noting(base) {
+  const texts = { offered: null, stored: null };
+  return {
+    texts,
+    getItem: (key) => base.getItem(key),
+    removeItem: (key) => base.removeItem(key),
+    setItem(key, offered) {
+      const text = key === STORAGE_KEY && sameRecord(offered, lastStored) ? lastStored : offered;
+      if (key === STORAGE_KEY) texts.offered ??= text;
+      base.setItem(key, text);
+      if (key === STORAGE_KEY) {
+        texts.stored = text;
+        lastStored = text;
+      }
+    },
+  };
+}
+
 export function saveToLocalStorage() {
-  const { saved, kept, full } = writeSavedProject(storage(), buildSavedProject(state, state, readFields()), warn);
+  generation += 1;
+  const target = noting(storage());
+  const record = withGeneration(buildSavedProject(state, state, readFields()), generation);
+  const { saved, kept, full } = writeSavedProject(target, record, warn);
+  keepHostCopy(saved ? target.texts.stored : target.texts.offered);
   if (kept) {
     // Only part of the history fit: keep the same part in memory, so undo never reaches a snapshot
     // that a restart would not bring back.
@@ -64,6 +99,6 @@ export function attachPersistence() {
     // Where storage is refused this throws and the page stays as it is, rather than reloading into
     // the very project the user asked to discard.
     storage().removeItem(STORAGE_KEY);
-    window.location.reload();
+    forgetHostCopy().then(() => window.location.reload());
   });
 }

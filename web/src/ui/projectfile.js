@@ -21,6 +21,7 @@ import { sniffFormat, checkImageBytes, hashOf } from '../model/imagefile.js';
 import { imagesNamed } from '../model/images.js';
 import { isArchive, projectArchive, readProjectArchive, MAX_ARCHIVE_BYTES } from '../model/projectarchive.js';
 import { getImage, putImage } from './imagestore.js';
+import { depthScanner, depthReason } from '../model/projectlimits.js';
 
 export const OPEN_QUESTION = 'プロジェクトファイルを開きますか？現在の編集内容は上書きされます。';
 
@@ -70,12 +71,20 @@ async function readAsProject(file) {
   if (!isArchive(head)) {
     const tooLarge = tooLargeReason(file.name, file.size);
     if (tooLarge) return { reason: tooLarge };
-    return { ...readProjectFile(file.name, await file.text()), images: [] };
+    return { ...(await readCheckedText(file.name, await file.text())), images: [] };
   }
   if (file.size > MAX_ARCHIVE_BYTES) return { reason: `Not opened: ${file.name} is larger than ${MAX_ARCHIVE_BYTES / (1024 * 1024)} MB.` };
   const archive = readProjectArchive(new Uint8Array(await file.arrayBuffer()));
   if (archive.reason) return { reason: `Not opened: ${file.name} ${archive.reason}` };
-  return { ...readProjectFile(file.name, archive.text), images: archive.images };
+  return { ...(await readCheckedText(file.name, archive.text)), images: archive.images };
+}
+
+// The record's nesting is looked at before it is parsed: a file nested deeper than the reader
+// allows is refused with its own reason.
+async function readCheckedText(name, text) {
+  const tooDeep = depthReason(name, await scanDepth(text));
+  if (tooDeep) return { reason: tooDeep };
+  return readProjectFile(name, text);
 }
 
 // One file field outside the document, kept here: a field nothing refers to could be collected
@@ -120,6 +129,18 @@ export async function openProjectFile(file) {
   }
   await takeOverProject(read.saved);
   return true;
+}
+
+// A big file is looked through in pieces, the window's events handled in between: its close button
+// keeps working while a file of many megabytes is read.
+const SCAN_PIECE = 1 << 20;
+async function scanDepth(text) {
+  const scanner = depthScanner();
+  for (let at = 0; at < text.length; at += SCAN_PIECE) {
+    scanner.feed(text.slice(at, at + SCAN_PIECE));
+    if (at + SCAN_PIECE < text.length) await new Promise((resolve) => setTimeout(resolve, 0));
+  }
+  return scanner.deepest;
 }
 
 // As at start-up: the default project and fields, then whatever the record holds that is usable.

@@ -16,6 +16,7 @@
 
 #include "core/bridge/args.hpp"
 #include "core/bridge/commands.hpp"
+#include "core/bridge/store.hpp"
 #include "core/bridge/webp.hpp"
 #include "core/identity.hpp"
 #include "core/platform/opener.hpp"
@@ -148,6 +149,9 @@ const std::vector<Command>& command_table() {
          }},
         {c::opener_open_url, true, open_url},
         {c::opener_reveal_item, true, reveal_item},
+        {c::store_keep_saved, true, store_keep_saved},
+        {c::store_read_saved, true, store_read_saved},
+        {c::store_forget_saved, true, store_forget_saved},
     };
     return table;
 }
@@ -177,7 +181,7 @@ bool granted(std::string_view name) {
     const auto covers = [name](const auto& grant) {
         return std::find(grant.begin(), grant.end(), name) != grant.end();
     };
-    return covers(commands::core_grant) || covers(commands::opener_grant);
+    return covers(commands::core_grant) || covers(commands::opener_grant) || covers(commands::store_grant);
 }
 
 }  // namespace

@@ -14,6 +14,12 @@
 //   opener set, granted:
 //     "opener:open_url"    {url: string}  -> null; only "mailto:*", "tel:*", "http://*", "https://*"
 //     "opener:reveal_item" {path: string} -> null
+//   store set, granted (the host's copy of the saved record, core/platform/saved_copy.hpp):
+//     "store:keep_saved"   {text: string} -> {failure: string | null, attempts}, the last write's
+//                          outcome; the text is written later, off the UI thread
+//     "store:read_saved"   -> {current, previous: {generation, bytes} | null, failure, attempts};
+//                          {copy: "current" | "previous"} -> {text: string | null, damaged: [string]}
+//     "store:forget_saved" -> null (the reset)
 #pragma once
 
 #include <array>
@@ -33,11 +39,15 @@ inline constexpr std::string_view window_toggle_maximize = "window:toggle_maximi
 inline constexpr std::string_view window_close = "window:close";
 inline constexpr std::string_view opener_open_url = "opener:open_url";
 inline constexpr std::string_view opener_reveal_item = "opener:reveal_item";
+inline constexpr std::string_view store_keep_saved = "store:keep_saved";
+inline constexpr std::string_view store_read_saved = "store:read_saved";
+inline constexpr std::string_view store_forget_saved = "store:forget_saved";
 
 // Granted to the window "main" for pages of the app origin only.
 inline constexpr std::array core_grant{app_name, app_version, window_title, window_inner_size,
                                        window_is_maximized, window_toggle_maximize};
 inline constexpr std::array opener_grant{opener_open_url, opener_reveal_item};
+inline constexpr std::array store_grant{store_keep_saved, store_read_saved, store_forget_saved};
 
 // The shell's own core commands that no grant covers: the window and web view
 // commands that change, move, hide or close them, and showing or hiding the

@@ -7,6 +7,8 @@
 
 namespace zanfora {
 
+class SavedCopy;
+
 // Error text, or nothing when the operation succeeded.
 using Failure = std::optional<std::string>;
 
@@ -29,6 +31,9 @@ public:
     virtual Failure open_url(const std::string& url) = 0;
     // Shows the file in the file manager.
     virtual Failure reveal_item(const std::string& path) = 0;
+
+    // The host's copy of the saved record; nullptr where there is none (no profile folder yet).
+    virtual SavedCopy* saved_copy() { return nullptr; }
 };
 
 }  // namespace zanfora
