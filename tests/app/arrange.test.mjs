@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
 import { ARRANGE_CASES, CENTRED_SHAPES, aloneOnBlack, arrangeSummary, inkBox, setFront } from '../cases/arrange.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 const X_KEYS = { Control: 'ctrl', Shift: 'shift', Alt: 'alt', ']': 'bracketright', '[': 'bracketleft',
   ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
@@ -26,7 +27,7 @@ function countInput() {
 }
 
 async function freshProject(session) {
-  await session.execute(() => localStorage.clear());
+  await forgetSaved(session);
   await session.navigate(START_URL);
   await session.executeAsync(() => window.zanfora.started);
   await session.execute(countInput);

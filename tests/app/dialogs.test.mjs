@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 const RESET_QUESTION = 'プロジェクトを初期化しますか？保存されたデータは完全に消去されます。';
 const PRESET_QUESTION = 'プリセットを適用しますか？現在の編集内容は上書きされます。';
@@ -28,7 +29,7 @@ const askPreset = (session) => session.execute(() => {
 });
 
 async function freshProject(session) {
-  await session.execute(() => localStorage.clear());
+  await forgetSaved(session);
   await session.navigate(START_URL);
   await session.executeAsync(() => window.zanfora.started);
   await session.execute(() => { window.notReloaded = true; });

@@ -16,6 +16,7 @@ import {
   TAB_ORDER, HEAD_CASES, SWATCH_EDGE, FOCUS_RING, startCase, focusedStop, focusStop, readsAfter, cardOverflow,
   selectedCardInView, countColour, summaryAsExpected,
 } from '../cases/focus.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 // The case tables' key names as X key names.
 const X_KEYS = { Enter: 'Return', ' ': 'space', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right', Control: 'ctrl', Shift: 'shift' };
@@ -56,7 +57,7 @@ describe('the column from the keyboard in the program (dark style)', () => {
   };
 
   async function freshCase() {
-    await page(() => localStorage.clear());
+    await forgetSaved(app.session);
     await app.session.navigate(START_URL);
     await app.session.executeAsync(() => window.zanfora.started);
     await waitFor(() => page(() => matchMedia('(prefers-color-scheme: dark)').matches), 'the dark style');

@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
 import { GESTURES, GRID_SNAPPED_CENTRE, circleSummary, clientOf, prepareLine, prepareScene } from '../cases/handles.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 describe('handles, guides and zoom on the preview in the program', () => {
   const host = useHost(before, after);
@@ -37,7 +38,7 @@ describe('handles, guides and zoom on the preview in the program', () => {
   }
 
   async function fresh() {
-    await app.session.execute(() => localStorage.clear());
+    await forgetSaved(app.session);
     await app.session.navigate(START_URL);
     await app.session.executeAsync(() => window.zanfora.started);
     await app.session.execute(prepareScene);

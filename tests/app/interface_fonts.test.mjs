@@ -11,6 +11,7 @@ import { join } from 'node:path';
 import { START_URL, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
 import { MISSING, PREMIUM_PRODUCT, TEXTS, enoughGlyphs, readGlyphs } from '../cases/interface_glyphs.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 // Only DejaVu, with the generic families a system configuration gives them; its own cache, so that
 // nothing of the machine's configuration or fonts is read. In the home's fontconfig folder, which
@@ -203,7 +204,7 @@ describe('Japanese interface texts with only DejaVu fonts', () => {
 
   test('a card\'s text field shows the layer\'s Japanese text as glyphs', async () => {
     beforeEachTest();
-    await app.session.execute(() => localStorage.clear());
+    await forgetSaved(app.session);
     await app.session.navigate(START_URL);
     await app.session.executeAsync(() => window.zanfora.started);
     await askPreset(app.session, PREMIUM_PRODUCT);

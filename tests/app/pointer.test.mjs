@@ -9,11 +9,12 @@ import { x11 } from './lib/x11.mjs';
 import {
   MOVE, OTHER_BUTTON_CASES, UNCHANGED, X_BUTTONS, pointerSummary, prepareRedoBranch, titleCentre,
 } from '../cases/pointer.mjs';
+import { forgetSaved } from './lib/saved.mjs';
 
 // The default project with a redo branch (see prepareRedoBranch), and a record of the last pointer
 // move the page has seen. Returns the title's centre in client coordinates.
 async function freshProject(session) {
-  await session.execute(() => localStorage.clear());
+  await forgetSaved(session);
   await session.navigate(START_URL);
   await session.executeAsync(() => window.zanfora.started);
   await session.execute(() => {
