@@ -118,6 +118,7 @@ export const SHORTCUT_LIST = [
   ['Ctrl+plus / Ctrl+minus', 'Zoom the preview in / out (also Ctrl+wheel over it)'],
   ['Ctrl+0', 'Fit the preview to its box'],
   ['Space+drag', 'Pan the zoomed preview'],
+  ['Ctrl+V', 'Add the picture on the clipboard as an image layer'],
   ['Ctrl+Shift+E', 'Export WebP'],
   ['Ctrl+E', 'Export PNG'],
   ['Ctrl+Shift+J', 'Export JPG'],
