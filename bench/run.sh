@@ -12,3 +12,4 @@ cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zanfora zanfora-automation zanfora_serving_bench zanfora_bare_window >/dev/null
 node bench/run.mjs --build "$build" --dist "$dist" "$@"
 node bench/jpeg_export.mjs --build "$build" --dist "$dist"
+node bench/images.mjs --build "$build" --dist "$dist"

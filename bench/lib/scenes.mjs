@@ -105,3 +105,23 @@ export function pictureScenes() {
     ]),
   ];
 }
+
+// The drag of the issue: the default project plus three 12-megapixel photos (square, 3464 x 3464,
+// so that a rectangle of the editor, a square, can stand in the very same box), two behind the
+// text and one in front, the last of them dragged; and the same scene with rectangles in the
+// photos' boxes.
+export const PHOTO_SIDE = 3464;
+export function photoDragScenes() {
+  const base = defaultScene();
+  const [circle, star] = base.shapes;
+  const photos = [[3, 420, -320, 60, false], [4, 360, 330, -40, true], [5, 300, 40, -120, false]];
+  const pictures = Object.fromEntries(photos.map(([id], i) => [`p${id}`, { kind: 'photo', width: PHOTO_SIDE, height: PHOTO_SIDE, seed: i + 1 }]));
+  const withPhotos = [circle, star, ...photos.map(([id, width, posX, posY, isFront]) => pictureLayer(id, `p${id}`, width, { posX, posY, isFront }))];
+  const withRects = [circle, star, ...photos.map(([id, width, posX, posY, isFront]) => ({
+    id, type: 'rect', radius: width / 2, color: '#64748b', posX, posY, visible: true, isFront,
+  }))];
+  return {
+    photos: { ...base, name: 'default + three 12 MP photos', pictures, shapes: withPhotos },
+    rects: { ...base, name: 'default + three rectangles', shapes: withRects },
+  };
+}
