@@ -13,3 +13,4 @@ cmake --build "$build" -j "$(nproc)" --target zanfora zanfora-automation zanfora
 node bench/run.mjs --build "$build" --dist "$dist" "$@"
 node bench/jpeg_export.mjs --build "$build" --dist "$dist"
 node bench/direct.mjs --build "$build" --dist "$dist"
+node bench/images.mjs --build "$build" --dist "$dist"

@@ -5,7 +5,7 @@ import { fileURLToPath } from 'node:url';
 import * as esbuild from 'esbuild';
 
 const here = (p) => fileURLToPath(new URL(p, import.meta.url));
-const PAGE = ['outlines.js', 'straight.js', 'bare2d.js', 'konva_scene.js', 'harness.js', 'profile.js'];
+const PAGE = ['outlines.js', 'pictures.js', 'straight.js', 'bare2d.js', 'konva_scene.js', 'harness.js', 'profile.js'];
 
 function floorSource() {
   const result = esbuild.buildSync({

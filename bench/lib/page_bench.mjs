@@ -41,7 +41,8 @@ export async function commit(prog, scene, sizes, iters) {
 // Pixels of the editor against the straightforward path and the floor, one row per scene.
 export async function pixels(prog, scenes) {
   const rows = [];
-  for (const scene of scenes) {
+  for (const given of scenes) {
+    const scene = given.pictures ? await prog.run(`zb.withPictures(${js(given)})`) : given;
     await prog.run(`zb.fontsFor(${js(scene)})`);
     rows.push({ scene: scene.name, ...(await prog.run(`zb.compare(${js(scene)})`)) });
   }

@@ -76,3 +76,52 @@ export function bigScene() {
 export function compositionScenes() {
   return [defaultScene(), presetScene('13: Data Science'), bigScene()];
 }
+
+// An image layer naming the scene's picture `key` (its hash and natural size are filled in the page
+// once the picture is made: zb.withPictures).
+const pictureLayer = (id, key, width, change = {}) => ({
+  id, type: 'image', image: `@${key}`, width, opacity: 100, flipX: false, posX: 0, posY: 0, visible: true, isFront: false,
+  ...change,
+});
+
+// The default project with pictures: an opaque photo-like JPEG and a PNG cut-out with alpha, plain,
+// mirrored, translucent, behind and in front of the text and between graphic layers of both passes.
+// Small enough that the preview draws the decoded pictures themselves.
+export function pictureScenes() {
+  const pictures = { photo: { kind: 'photo', width: 800, height: 500 }, cutout: { kind: 'cutout', width: 320, height: 320 } };
+  const base = defaultScene();
+  const [circle, star] = base.shapes;
+  const rect = { id: 7, type: 'rect', radius: 90, color: '#6366f1', posX: 60, posY: 120, visible: true, isFront: true };
+  const scene = (name, shapes) => ({ ...base, name, pictures, shapes });
+  return [
+    scene('photo behind text', [pictureLayer(3, 'photo', 640), circle, star]),
+    scene('photo between layers', [circle, pictureLayer(3, 'photo', 700, { posX: 101, posY: -33 }), star]),
+    scene('cut-out over text', [circle, star, pictureLayer(3, 'cutout', 301, { isFront: true, posX: -7 }), rect]),
+    scene('mirrored, translucent', [
+      pictureLayer(3, 'photo', 1200), circle,
+      pictureLayer(4, 'cutout', 250, { flipX: true, opacity: 55, posX: 240, posY: 60 }), star,
+      rect, pictureLayer(5, 'photo', 333, { isFront: true, flipX: true, opacity: 40, posX: -300, posY: -150 }),
+      { ...circle, id: 8, isFront: true, posX: -200, posY: -100, radius: 60 },
+    ]),
+  ];
+}
+
+// The drag of the issue: the default project plus three 12-megapixel photos (square, 3464 x 3464,
+// so that a rectangle of the editor, a square, can stand in the very same box), two behind the
+// text and one in front, the last of them dragged; and the same scene with rectangles in the
+// photos' boxes.
+export const PHOTO_SIDE = 3464;
+export function photoDragScenes() {
+  const base = defaultScene();
+  const [circle, star] = base.shapes;
+  const photos = [[3, 420, -320, 60, false], [4, 360, 330, -40, true], [5, 300, 40, -120, false]];
+  const pictures = Object.fromEntries(photos.map(([id], i) => [`p${id}`, { kind: 'photo', width: PHOTO_SIDE, height: PHOTO_SIDE, seed: i + 1 }]));
+  const withPhotos = [circle, star, ...photos.map(([id, width, posX, posY, isFront]) => pictureLayer(id, `p${id}`, width, { posX, posY, isFront }))];
+  const withRects = [circle, star, ...photos.map(([id, width, posX, posY, isFront]) => ({
+    id, type: 'rect', radius: width / 2, color: '#64748b', posX, posY, visible: true, isFront,
+  }))];
+  return {
+    photos: { ...base, name: 'default + three 12 MP photos', pictures, shapes: withPhotos },
+    rects: { ...base, name: 'default + three rectangles', shapes: withRects },
+  };
+}

@@ -317,6 +317,13 @@
     const result = { width: ec.width, height: ec.height };
     straight = straight || zb.createStraight(host());
     straight.draw(scene);
+    // The floor and its rebuilding twin know the seven kinds only: pictures are compared with the
+    // straightforward composition alone.
+    if (scene.shapes.some((s) => s.type === 'image')) {
+      result.straight = difference(a, straight.ctx.getImageData(0, 0, ec.width, ec.height).data, ec.width);
+      result.floor = result.rebuilt = { max: 0, over: 0, skipped: true, note: 'n/a (pictures)' };
+      return result;
+    }
     floor = floor || zb.createFloor(host());
     floor.prepare(scene);
     floor.draw();

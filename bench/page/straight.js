@@ -116,13 +116,42 @@
         mesh.position.set(s.posX, s.posY, (s.isFront ? 10 : 0) + index * 0.01);
         if (s.type === 'line' && s.angle) mesh.rotation.z = (s.angle * Math.PI) / 180;
         mesh.userData.front = !!s.isFront;
+        mesh.userData.index = index;
         scene3.add(mesh);
       });
     }
-    function pass(front) {
-      for (const m of scene3.children) m.visible = m.userData.front === front;
-      renderer.clear(); renderer.render(scene3, camera);
-      ctx.drawImage(glCanvas, 0, 0);
+    // One pass in list order: the meshes between two pictures rendered and copied together, each
+    // picture drawn where it stands.
+    function pass(front, scene, e) {
+      let run = [];
+      const flush = () => {
+        if (run.length === 0) return;
+        for (const m of scene3.children) m.visible = m.userData.front === front && run.includes(m.userData.index);
+        renderer.clear(); renderer.render(scene3, camera);
+        ctx.drawImage(glCanvas, 0, 0);
+        run = [];
+      };
+      scene.shapes.forEach((s, index) => {
+        if (!s.visible || !!s.isFront !== front) return;
+        if (s.type === 'image') {
+          flush();
+          picture(s, e);
+        } else {
+          run.push(index);
+        }
+      });
+      flush();
+    }
+    // A picture at its drawn box (width given, height by the natural aspect), centred on its anchor.
+    function picture(s, e) {
+      const w = s.width, h = (s.width * s.naturalHeight) / s.naturalWidth;
+      const x = e.width / 2 + s.posX - w / 2, y = e.height / 2 - s.posY - h / 2;
+      ctx.save();
+      ctx.globalAlpha = s.opacity / 100;
+      ctx.imageSmoothingEnabled = true; ctx.imageSmoothingQuality = 'high';
+      if (s.flipX) { ctx.translate(x + w, y); ctx.scale(-1, 1); ctx.drawImage(zb.pictures.get(s.image), 0, 0, w, h); }
+      else ctx.drawImage(zb.pictures.get(s.image), x, y, w, h);
+      ctx.restore();
     }
     // drag: {type: 'text'|'shape', target: layer record} while dragging, else null.
     function draw(scene, drag = null) {
@@ -134,12 +163,17 @@
       camera.left = -e.width / 2; camera.right = e.width / 2; camera.top = e.height / 2; camera.bottom = -e.height / 2;
       camera.updateProjectionMatrix();
       renderer.setSize(e.width, e.height);
-      pass(false);
+      pass(false, scene, e);
       texts(ctx, scene, e, drag);
-      pass(true);
+      pass(true, scene, e);
       if (drag && drag.type === 'shape' && drag.target) {
         const t = drag.target, r = t.radius;
-        guide(ctx, e.width / 2 + t.posX - r, e.height / 2 - t.posY - r, 2 * r, 2 * r, t.color);
+        if (t.type === 'image') {
+          const w = t.width, h = (t.width * t.naturalHeight) / t.naturalWidth;
+          guide(ctx, e.width / 2 + t.posX - w / 2, e.height / 2 - t.posY - h / 2, w, h, '#3b82f6');
+        } else {
+          guide(ctx, e.width / 2 + t.posX - r, e.height / 2 - t.posY - r, 2 * r, 2 * r, t.color);
+        }
       }
     }
     return { canvas, ctx, draw };

@@ -6,6 +6,7 @@ import { test, expect, openEditor, readPixel, expectColour, historyLength } from
 import {
   alphaPng, pngBytes, bmpBytes, manyFramesGif, withExifOrientation, svgText, hostileSvgs, badInputs,
 } from '../cases/images.mjs';
+import { inkBox } from '../cases/arrange.mjs';
 
 const KEY = 'zanforaState';
 
@@ -240,6 +241,36 @@ test('dragging an image layer grabs it anywhere on its box, and only there', asy
   await page.mouse.up();
   const [moved] = await imageLayers(page);
   expect(moved.posY).toBeGreaterThan(50);
+});
+
+test('Alt+H and Alt+V centre an image layer by its drawn box, also a mirrored one of odd size', async ({ page }) => {
+  await openEditor(page);
+  await page.evaluate(() => {
+    const { state, el } = window.zanfora;
+    state.layers.forEach((layer) => { layer.visible = false; });
+    state.shapes = [];
+    el.bgColor.value = '#000000';
+  });
+  // White, with a red column on its left: the mirror moves the colour, not the box.
+  const bytes = pngBytes(301, 101, (x) => (x < 20 ? [255, 0, 0, 255] : [255, 255, 255, 255]));
+  await chooseImages(page, [{ name: 'odd.png', bytes }]);
+  await waitForImages(page, 1);
+  await page.locator('#shapeList .layer-card').last().locator('.image-flip-check').check();
+  await page.evaluate(() => {
+    const { state } = window.zanfora;
+    Object.assign(state.shapes[0], { posX: 311, posY: -97 });
+    window.zanfora.setActiveLayer('shape', state.shapes[0].id);
+    document.activeElement?.blur();
+  });
+  await page.keyboard.press('Alt+h');
+  await page.keyboard.press('Alt+v');
+  expect(await imageLayers(page)).toMatchObject([{ posX: 0, posY: 0, flipX: true }]);
+  const box = await page.evaluate(inkBox);
+  // The box is 301 x 101 on a 1200 x 630 canvas: half a pixel off the centre line each way.
+  expect(Math.abs((box.minX + box.maxX) / 2 - 600)).toBeLessThanOrEqual(1);
+  expect(Math.abs((box.minY + box.maxY) / 2 - 315)).toBeLessThanOrEqual(1);
+  expect(box.maxX - box.minX).toBeGreaterThanOrEqual(300);
+  expectColour(await readPixel(page, 745, 315), [255, 0, 0]);
 });
 
 test('the card: WIDTH and OPACITY live and committed, FLIP, COVER, 1:1, each one snapshot', async ({ page }) => {

@@ -8,8 +8,9 @@ export function chooserIn(display, x) {
   const xwininfo = (...args) => execFileSync('xwininfo', args, { encoding: 'utf8', env: { ...process.env, DISPLAY: display } });
   const allWindows = () => new Set(xwininfo('-root', '-children').match(/0x[0-9a-f]+/g));
 
-  // Visible windows that were not there before, larger than a menu's helper window.
-  function newWindows(before) {
+  // Visible windows that were not there before, larger than a menu's helper window (or than the
+  // size given).
+  function newWindows(before, minWidth = 200, minHeight = 100) {
     let tree;
     try {
       tree = xwininfo('-root', '-children');
@@ -17,7 +18,7 @@ export function chooserIn(display, x) {
       return [];
     }
     return [...tree.matchAll(/^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)[+-]/gm)]
-      .filter(([, id, w, h]) => !before.has(id) && Number(w) > 200 && Number(h) > 100)
+      .filter(([, id, w, h]) => !before.has(id) && Number(w) > minWidth && Number(h) > minHeight)
       .map(([, id]) => id)
       .filter((id) => {
         try {
@@ -35,6 +36,8 @@ export function chooserIn(display, x) {
 
   return {
     press,
+    windows: allWindows,
+    newWindows,
     // Ctrl+O in the main window: the chooser window that appears.
     async open(main) {
       const before = allWindows();
@@ -44,6 +47,20 @@ export function chooserIn(display, x) {
         return found.length ? found : null;
       }, 'the file chooser');
       return chooser;
+    },
+    // Takes the first file the chooser lists in the folder it started in, with the keyboard (the
+    // file list has the focus when the chooser opens): Home and Return until the chooser is gone,
+    // since the folder is listed a moment after the chooser shows.
+    async takeFirst(chooser) {
+      await waitFor(() => {
+        try {
+          press(chooser, 'Home');
+          press(chooser, 'Return');
+          return false;
+        } catch {
+          return true;  // the chooser has closed
+        }
+      }, 'the chooser to take the first file', 15000, 700);
     },
     // Types `path` into the chooser's location entry and presses Return until the chooser is gone
     // (the entry may first take Return for its completion).

@@ -18,3 +18,11 @@ export function imageBox(shape, canvasWidth, canvasHeight) {
   const cy = canvasHeight / 2 - (shape.posY || 0);
   return { x: cx - w / 2, y: cy - h / 2, w, h };
 }
+
+// The drawn box relative to the anchor, y up ({minX, maxX, minY, maxY} in canvas pixels), as the
+// outlines give theirs: what centring and guides measure. Mirroring keeps the box where it is.
+export function imageExtent(shape) {
+  const w = shape.width / 2;
+  const h = drawnHeight(shape) / 2;
+  return { minX: -w, maxX: w, minY: -h, maxY: h };
+}

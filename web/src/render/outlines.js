@@ -1,6 +1,8 @@
 // The outline of each graphic-layer kind, relative to the layer's anchor, in scene units (one canvas
 // pixel each) with y up. One description per kind feeds both the three.js meshes and the 2D-canvas
-// drawing used where WebGL is unavailable, so the two cannot drift apart.
+// drawing used where WebGL is unavailable, so the two cannot drift apart. An image layer has no
+// outline (it is drawn as a picture between the GL runs) but it has a box, its drawn one.
+import { isImageLayer, imageExtent } from '../model/imagebox.js';
 
 export const SEGMENTS = 64;
 export const OPACITY = 0.85;
@@ -102,8 +104,9 @@ export function fillsOf(outline) {
 
 // The box the outline covers, relative to the anchor, y up ({minX, maxX, minY, maxY} in canvas
 // pixels), turned as drawn; null for a kind that draws nothing. Taken from the drawn vertices, so a
-// star's box is that of its points and a sector's includes its centre.
+// star's box is that of its points and a sector's includes its centre; an image's is its drawn box.
 export function outlineExtent(shape) {
+  if (isImageLayer(shape)) return imageExtent(shape);
   const outline = outlineOf(shape);
   if (!outline) return null;
   const cos = Math.cos(outline.rotation);

@@ -29,6 +29,12 @@ export function watchPreviews(fn) {
   onPreviewReady = fn;
 }
 
+// A frame's callbacks run before it is painted; a task queued from one runs after.
+function afterNextPaint(fn) {
+  if (typeof requestAnimationFrame === 'function') requestAnimationFrame(() => setTimeout(fn, 0));
+  else setTimeout(fn, 0);
+}
+
 // Scaling a 12-megapixel photo down at every draw costs the 2D canvas tens of milliseconds; the
 // preview draws a copy made once at its drawn size instead, the export the original (`exact`).
 // Copies are made only of bitmaps well over twice the drawn size, where the saving is real.
@@ -41,14 +47,20 @@ function previewSource(hash, picture, w, h) {
   if (!copy || copy.width !== dw || copy.height !== dh) {
     const entry = { width: dw, height: dh, bitmap: null };
     previews.set(hash, entry);
-    createImageBitmap(picture.source, { resizeWidth: dw, resizeHeight: dh, resizeQuality: 'high' }).then((bitmap) => {
-      if (previews.get(hash) !== entry) {
-        bitmap.close();
-        return;
-      }
-      entry.bitmap = bitmap;
-      if (onPreviewReady) onPreviewReady();
-    }, () => {});
+    // WebKitGTK scales inside the createImageBitmap call, on the page's own thread (about 100 ms
+    // for 24 megapixels): the copy is made after this draw, which takes the original meanwhile,
+    // so a new picture's first composition is not held up by it: after the next frame is painted.
+    afterNextPaint(() => {
+      if (previews.get(hash) !== entry) return;
+      createImageBitmap(picture.source, { resizeWidth: dw, resizeHeight: dh, resizeQuality: 'high' }).then((bitmap) => {
+        if (previews.get(hash) !== entry) {
+          bitmap.close();
+          return;
+        }
+        entry.bitmap = bitmap;
+        if (onPreviewReady) onPreviewReady();
+      }, () => {});
+    });
   }
   return picture.source;
 }

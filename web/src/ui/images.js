@@ -160,7 +160,20 @@ export function chooseImageFiles() {
       addImageFiles(files.map((file) => ({ name: file.name, size: file.size, file, error: null })));
     });
   }
-  chooser.click();
+  openPicker(chooser);
+}
+
+// WebKitGTK hands the add-shape menu's choice over from its own popup, after the click that opened
+// it: the page still has the click's transient activation there, but not the running gesture that
+// a file field's click() needs, so click() would open nothing. showPicker() asks for the
+// activation only. Where even that is refused (a change made by script, as a test driver makes
+// it), click() is the field's own way.
+function openPicker(field) {
+  try {
+    field.showPicker();
+  } catch {
+    field.click();
+  }
 }
 
 const editable = (node) => node instanceof HTMLElement
