@@ -1,5 +1,6 @@
 // Handles, smart guides and zoom on the preview with Chromium's own mouse, touch and pen input.
-import { test, expect, openEditor, historyLength } from './helpers.js';
+import { test, expect, openEditor, historyLength, readPixel } from './helpers.js';
+import { pngBytes } from '../cases/images.mjs';
 import {
   GESTURES, GRID_SNAPPED_CENTRE, circleSummary, clientOf, prepareLine, prepareScene,
 } from '../cases/handles.mjs';
@@ -76,6 +77,42 @@ test('the rotation handle turns a line by a quarter turn to 90 degrees', async (
   await mouseGesture(page, GESTURES.turn);
   expect(await page.evaluate(() => window.zanfora.state.shapes[2].angle)).toBe(GESTURES.turn.angle);
   expect(await historyLength(page)).toBe(before + 1);
+});
+
+// An image layer's handles: a corner sets its width (the aspect kept), the rotation handle its turn.
+test('an image: a corner doubles its width, the rotation handle turns it a quarter, drawn turned', async ({ page }) => {
+  const data = pngBytes(200, 100, () => [0, 255, 0, 255]).toString('base64');
+  await page.evaluate((base64) => window.dispatchEvent(new CustomEvent('hostdrop', {
+    detail: { files: [{ name: 'green.png', size: base64.length, data: base64, error: null }] },
+  })), data);
+  await expect.poll(() => page.evaluate(() => window.zanfora.state.shapes.filter((s) => s.type === 'image').length)).toBe(1);
+  const image = () => page.evaluate(() => {
+    const { width, rotation, posX, posY } = window.zanfora.state.shapes.find((s) => s.type === 'image');
+    return { width, rotation, posX, posY };
+  });
+  expect(await image()).toMatchObject({ width: 200, posX: 0, posY: 0 });
+  const before = await historyLength(page);
+  // The drawn box is 200 x 100 about the canvas centre (600, 315): its bottom-right corner to twice
+  // as far from the centre.
+  await mouseGesture(page, { from: [700, 365], through: [[750, 390], [800, 415]] });
+  expect(await image()).toMatchObject({ width: 400 });
+  await expect(page.locator('#shapeList .image-width-input')).toHaveValue('400');
+  // The rotation handle stands 30 CSS px (60 canvas px at this zoom) over the top edge's middle
+  // (600, 215): a quarter turn counter-clockwise about the centre, ending left of it.
+  const arc = Array.from({ length: 12 }, (_, i) => {
+    const a = (Math.PI / 2) * (1 + (i + 1) / 12);
+    return [600 + 160 * Math.cos(a), 315 - 160 * Math.sin(a)];
+  });
+  await mouseGesture(page, { from: [600, 155], through: arc });
+  expect(await image()).toMatchObject({ width: 400, rotation: 90 });
+  expect(await historyLength(page)).toBe(before + 2);
+  // Standing on end: green 190 px below the centre, the background 190 px right of it.
+  expect((await readPixel(page, 600, 505)).slice(0, 3)).toEqual([0, 255, 0]);
+  expect((await readPixel(page, 790, 315)).slice(0, 3)).toEqual([0x0f, 0x17, 0x2a]);
+  // Undo stands it upright again.
+  await page.keyboard.press('Control+z');
+  expect(await image()).toMatchObject({ width: 400 });
+  expect((await image()).rotation ?? 0).toBe(0);
 });
 
 test('a move snaps to the canvas centre and stays there at the release; with Alt the grid snap rules', async ({ page }) => {

@@ -118,3 +118,43 @@ test('a stored image layer is read without the kinds\' fields, in the document a
   // Unknown fields travel as they are (as for every kind), and are never read as the kinds' ones.
   assert.deepEqual(history.historyStack[0].shapes[1], { ...layer, id: 9, radius: 'x', color: 'red' });
 });
+
+// A turned picture (`rotation`, degrees counter-clockwise as seen, as a line's angle): its handles'
+// frame, what a press hits, the box centring and guides measure, and how a record gives the turn.
+test('a turned image: frame, hit, extent and reading all turn with it', async () => {
+  const { frameOf, frameExtent, handlesOf, ruleOf, cornersOf } = await import('../src/model/handles.js');
+  const near = (a, b, what) => assert.ok(Math.abs(a - b) < 1e-6, `${what}: ${a} vs ${b}`);
+  // 300 x 150 drawn, anchor at the canvas centre (600, 315).
+  const upright = picture();
+  const quarter = picture({ rotation: 90 });
+  const rule = ruleOf('shape', quarter);
+  assert.deepEqual([rule.size, rule.turn], ['width', 'rotation']);
+  // Upright, the frame is the drawn box; a quarter turn stands it on end.
+  const boxOf = (layer) => frameExtent(frameOf('shape', layer, CANVAS));
+  [['upright', upright, [450, 750, 240, 390]], ['quarter', quarter, [525, 675, 165, 465]]].forEach(([what, layer, box]) => {
+    const e = boxOf(layer);
+    [e.minX, e.maxX, e.minY, e.maxY].forEach((v, i) => near(v, box[i], `${what} ${i}`));
+  });
+  // Turned counter-clockwise: the picture's top-left corner goes to the bottom left on the screen.
+  const [nw] = cornersOf(frameOf('shape', quarter, CANVAS));
+  near(nw.x, 525, 'nw x');
+  near(nw.y, 465, 'nw y');
+  // Its handles: four corners and the rotation handle.
+  assert.deepEqual(handlesOf(frameOf('shape', quarter, CANVAS), rule, 1).map((h) => h.action),
+    ['resize', 'resize', 'resize', 'resize', 'turn']);
+  // What a press takes: [x, y, upright hit, quarter-turn hit].
+  const PRESSES = [[740, 315, true, false], [600, 460, false, true], [600, 315, true, true], [524, 315, true, false],
+    [525, 465, false, true], [760, 315, false, false]];
+  for (const [x, y, up, turned] of PRESSES) {
+    assert.equal(Boolean(hitShape([upright], x, y, CANVAS.width, CANVAS.height)), up, `upright at ${x},${y}`);
+    assert.equal(Boolean(hitShape([quarter], x, y, CANVAS.width, CANVAS.height)), turned, `quarter at ${x},${y}`);
+  }
+  // Centring and guides measure the turned box: 45 degrees reaches (150 + 75) / sqrt 2 each way.
+  const e = outlineExtent(picture({ rotation: 45 }));
+  near(e.maxX, 225 / Math.SQRT2, 'maxX at 45');
+  near(e.maxY, 225 / Math.SQRT2, 'maxY at 45');
+  // Reading: whole degrees in [0, 360); a record without a turn stays without one.
+  const read = (rotation) => readProjectRecord({ shapes: [picture({ rotation })] }).doc.shapes[0].rotation;
+  assert.deepEqual([90, 450, -90, 12.4, '30deg', 'x', null].map(read), [90, 90, 270, 12, 30, 0, 0]);
+  assert.equal(Object.hasOwn(readProjectRecord({ shapes: [picture()] }).doc.shapes[0], 'rotation'), false);
+});

@@ -1,7 +1,7 @@
 // Geometry of dragging a layer on the preview: hit testing, the per-move shift and the snap on release.
 // Everything here works on plain records and numbers; the pointer handlers feed it client coordinates.
 import { roundHalfUp } from './numbers.js';
-import { isImageLayer, imageBox } from './imagebox.js';
+import { isImageLayer, onImage } from './imagebox.js';
 
 // Small graphic layers would be impossible to grab by their own outline, so every graphic layer is
 // reachable within at least this many canvas pixels of its anchor.
@@ -34,14 +34,11 @@ export function hitTextLayer(layers, x, y) {
 }
 
 // Graphic layers are hit by a disc around their anchor, whatever their kind or front flag; an image
-// by its drawn box, edges included (a photo is grabbed anywhere on it, and nowhere off it).
+// by its drawn box, edges included, turned with it (a photo is grabbed anywhere on it, and nowhere off it).
 export function hitShape(shapes, x, y, canvasWidth, canvasHeight) {
   return lastMatch(shapes, (shape) => {
     if (!shape.visible) return false;
-    if (isImageLayer(shape)) {
-      const b = imageBox(shape, canvasWidth, canvasHeight);
-      return b.x <= x && x <= b.x + b.w && b.y <= y && y <= b.y + b.h;
-    }
+    if (isImageLayer(shape)) return onImage(shape, x, y, canvasWidth, canvasHeight);
     const dx = x - (canvasWidth / 2 + (shape.posX || 0));
     const dy = y - (canvasHeight / 2 - (shape.posY || 0));
     return Math.sqrt(dx * dx + dy * dy) <= Math.max(shape.radius, MIN_GRAB_RADIUS);

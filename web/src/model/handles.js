@@ -3,6 +3,8 @@
 // in screen (CSS) pixels are turned into canvas pixels by `pxPerCanvas`, the displayed CSS pixels per
 // canvas pixel, so the handles keep their size on the screen at every zoom.
 import { roundHalfUp } from './numbers.js';
+import { drawnHeight, imageTurn } from './imagebox.js';
+import { MAX_DRAWN_WIDTH } from './images.js';
 
 // Every handle answers in a square of this many CSS pixels (fit for a finger or a pen).
 export const HANDLE_HIT = 24;
@@ -79,6 +81,15 @@ function shapeFrame(layer, canvas) {
   return { cx: x, cy: y, box: flipped(boxOf(layer)), turn };
 }
 
+// An image layer's frame: its drawn box about its anchor, turned with it.
+function imageFrame(layer, canvas) {
+  if (!(layer.width > 0) || !(layer.naturalWidth > 0) || !(layer.naturalHeight > 0)) return null;
+  const { x, y } = anchorOf(layer, canvas);
+  const w = layer.width / 2;
+  const h = drawnHeight(layer) / 2;
+  return { cx: x, cy: y, box: { minX: -w, maxX: w, minY: -h, maxY: h }, turn: imageTurn(layer) };
+}
+
 // What the handles of each kind of layer change. `size`: the field the corners scale (aspect kept,
 // whole numbers of at least `minSize`); `turn`: the field in degrees the rotation handle sets, or
 // null for kinds that do not turn. A new kind joins with one entry (its frame and its fields).
@@ -86,6 +97,7 @@ export const HANDLE_RULES = {
   text: { frame: textFrame, size: 'fontSize', minSize: 1, turn: null },
   shape: { frame: shapeFrame, size: 'radius', minSize: 1, turn: null },
   line: { frame: shapeFrame, size: 'radius', minSize: 1, turn: 'angle' },
+  image: { frame: imageFrame, size: 'width', minSize: 1, maxSize: MAX_DRAWN_WIDTH, turn: 'rotation' },
 };
 
 // The rule of a layer of kind `type` ("text" or "shape"): a graphic layer's own kind where it has
@@ -185,6 +197,6 @@ export function turnedAngle(startAngle, pivot, press, point, step = 0) {
 }
 
 // A size changed from the keyboard: `delta` whole units, never below the rule's minimum.
-export function steppedSize(size, delta, minSize = 1) {
-  return Math.max(minSize, roundHalfUp((Number(size) || 0) + delta));
+export function steppedSize(size, delta, minSize = 1, maxSize = Infinity) {
+  return Math.min(maxSize, Math.max(minSize, roundHalfUp((Number(size) || 0) + delta)));
 }

@@ -4,7 +4,7 @@
 import { nextId } from './document.js';
 import { IMAGE_KIND, isImageLayer } from './imagebox.js';
 
-export { IMAGE_KIND, isImageLayer, imageBox, drawnHeight } from './imagebox.js';
+export { IMAGE_KIND, isImageLayer, imageBox, drawnHeight, imageTurn } from './imagebox.js';
 export const HASH_TEXT = /^[0-9a-f]{64}$/;
 
 // A natural side beyond this is no picture the store ever takes (the import refuses far less):
@@ -73,5 +73,11 @@ export function readImageFields(layer, raw, numberOf) {
   layer.width = wholeIn(width, 1, MAX_DRAWN_WIDTH) ? width : Math.min(layer.naturalWidth, PLACEHOLDER_SIDE);
   layer.opacity = Math.min(100, Math.max(0, numberOf(raw.opacity, 100)));
   layer.flipX = Boolean(raw.flipX);
+  // The turn the handles give (whole degrees, 0 <= r < 360); a layer written without one stays
+  // without, upright.
+  if (raw.rotation !== undefined) {
+    const turn = numberOf(raw.rotation, 0);
+    layer.rotation = Number.isFinite(turn) ? ((Math.round(turn) % 360) + 360) % 360 : 0;
+  }
   return layer;
 }

@@ -14,6 +14,7 @@ import { canvasScale, drawnSize } from './fit.js';
 import { drawImageLayer } from './pictures.js';
 import { passRuns, holdsImages } from './imageruns.js';
 import { isImageLayer, imageBox } from '../model/images.js';
+import { imageExtent } from '../model/imagebox.js';
 
 export let tScene = null;
 export let tCamera = null;
@@ -158,8 +159,12 @@ function drawShapeGuide(width, height) {
   const shape = state.dragTargetLayer;
   if (!state.isDragging || state.activeLayerType !== 'shape' || !shape) return;
   if (isImageLayer(shape)) {
+    // Around the whole picture, turned or not.
     const box = imageBox(shape, width, height);
-    renderPrecisionGuide(box.x, box.y, box.w, box.h, IMAGE_GUIDE_COLOUR);
+    const e = imageExtent(shape);
+    const cx = box.x + box.w / 2;
+    const cy = box.y + box.h / 2;
+    renderPrecisionGuide(cx + e.minX, cy + e.minY, e.maxX - e.minX, e.maxY - e.minY, IMAGE_GUIDE_COLOUR);
     return;
   }
   const r = shape.radius;

@@ -2,7 +2,7 @@
 // fonts: made once per distinct picture and kept for the page's life; every draw still draws every
 // image layer. A layer whose picture is not decoded (not in the store, or not readable) draws a
 // placeholder box of its size, so a missing picture is seen, never a blank.
-import { imageBox } from '../model/images.js';
+import { imageBox, imageTurn } from '../model/images.js';
 
 // hash -> {source: ImageBitmap | HTMLImageElement, width, height}
 const decoded = new Map();
@@ -84,7 +84,7 @@ function drawPlaceholder(ctx, box) {
   ctx.restore();
 }
 
-// One image layer onto `ctx` (canvas pixels, y down), with its opacity and mirror flag.
+// One image layer onto `ctx` (canvas pixels, y down), with its opacity, mirror flag and turn.
 export function drawImageLayer(ctx, shape, width, height, { exact = false } = {}) {
   const box = imageBox(shape, width, height);
   if (!(box.w > 0 && box.h > 0)) return;
@@ -99,7 +99,14 @@ export function drawImageLayer(ctx, shape, width, height, { exact = false } = {}
   ctx.globalAlpha = Math.min(100, Math.max(0, shape.opacity ?? 100)) / 100;
   ctx.imageSmoothingEnabled = true;
   ctx.imageSmoothingQuality = 'high';
-  if (shape.flipX) {
+  const turn = imageTurn(shape);
+  if (turn !== 0) {
+    // About the picture's centre; the canvas turns clockwise for a positive angle, y being down.
+    ctx.translate(box.x + box.w / 2, box.y + box.h / 2);
+    ctx.rotate(-turn);
+    if (shape.flipX) ctx.scale(-1, 1);
+    ctx.drawImage(source, -box.w / 2, -box.h / 2, box.w, box.h);
+  } else if (shape.flipX) {
     ctx.translate(box.x + box.w, box.y);
     ctx.scale(-1, 1);
     ctx.drawImage(source, 0, 0, box.w, box.h);

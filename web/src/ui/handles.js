@@ -49,7 +49,7 @@ export function handleAt(clientX, clientY) {
   const { layer, rule } = chosen;
   return {
     ...chosen, handle, press: point, pivot: anchorOf(layer, view.canvas),
-    start: handle.action === 'turn' ? layer[rule.turn] : layer[rule.size],
+    start: handle.action === 'turn' ? layer[rule.turn] ?? 0 : layer[rule.size],
   };
 }
 
@@ -72,7 +72,7 @@ export function dragHandle(grip, clientX, clientY, stepped) {
   const field = handle.action === 'turn' ? rule.turn : rule.size;
   const value = handle.action === 'turn'
     ? turnedAngle(grip.start, grip.pivot, grip.press, point, stepped ? TURN_STEP : 0)
-    : resizedSize(grip.start, grip.pivot, grip.press, point, rule.minSize);
+    : Math.min(rule.maxSize ?? Infinity, resizedSize(grip.start, grip.pivot, grip.press, point, rule.minSize));
   if (layer[field] === value) return false;
   layer[field] = value;
   return true;
@@ -81,7 +81,7 @@ export function dragHandle(grip, clientX, clientY, stepped) {
 // The card's fields that a handle changes, set directly (which fires no change event).
 const CARD_FIELDS = {
   text: { fontSize: 'layer-size-input' },
-  shape: { radius: 'shape-r-input', angle: 'shape-a-input' },
+  shape: { radius: 'shape-r-input', angle: 'shape-a-input', width: 'image-width-input' },
 };
 
 export function showSizeOnCard(type, layer) {
@@ -172,7 +172,7 @@ export function stepSelected(action, delta) {
     if (!rule.turn) return;
     layer[rule.turn] = ((((Number(layer[rule.turn]) || 0) + delta) % 360) + 360) % 360;
   } else {
-    const next = steppedSize(layer[rule.size], delta, rule.minSize);
+    const next = steppedSize(layer[rule.size], delta, rule.minSize, rule.maxSize);
     if (next === layer[rule.size]) return;
     layer[rule.size] = next;
   }
