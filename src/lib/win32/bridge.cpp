@@ -54,7 +54,7 @@ std::optional<PostedCall> read_posted_call(std::string_view message_json, std::s
     if (!message.is_object()) return std::nullopt;
     const auto id = message.find("id");
     if (id == message.end() || !id->is_number()) return std::nullopt;
-    PostedCall posted{id->get<double>(), Call{}};
+    PostedCall posted{id->dump(), Call{}};
     Call& call = posted.call;
     call.origin = origin_of(source);
     call.window_label = std::string(window_label);
@@ -67,8 +67,8 @@ std::optional<PostedCall> read_posted_call(std::string_view message_json, std::s
     return posted;
 }
 
-std::string answer_message(double id, const Reply& reply) {
-    const std::string head = "{\"__zanforaReply\":" + Json(id).dump() + ",\"ok\":" + (reply.ok ? "true" : "false");
+std::string answer_message(const std::string& id, const Reply& reply) {
+    const std::string head = "{\"__zanforaReply\":" + id + ",\"ok\":" + (reply.ok ? "true" : "false");
     if (reply.ok) return head + ",\"value\":" + (reply.json.empty() ? "null" : reply.json) + "}";
     return head + ",\"error\":" + Json(reply.json).dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
 }

@@ -19,13 +19,13 @@ std::string origin_of(std::string_view uri);
 // A posted message read as a call from the document at `source` in `window_label`; the id the
 // answer must carry beside it. Nothing when the message is no call of the host interface.
 struct PostedCall {
-    double id;
+    std::string id;  // as JSON text, handed back as the page wrote it
     Call call;
 };
 std::optional<PostedCall> read_posted_call(std::string_view message_json, std::string_view source,
                                            std::string_view window_label);
 
 // The message that settles the page's promise `id`.
-std::string answer_message(double id, const Reply& reply);
+std::string answer_message(const std::string& id, const Reply& reply);
 
 }  // namespace zanfora::win32
