@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icons (DESTDIR is honoured too).
 PREFIX ?= /usr/local
 
-.PHONY: build run test bench setup web host checked fuzz clean package install windows windows-setup windows-test
+.PHONY: build run test bench setup web host checked fuzz clean package install windows windows-setup windows-package windows-test
 
 setup:
 	@bash scripts/setup.sh
@@ -26,7 +26,8 @@ checked: web
 
 # The Windows build in build-win/: the core, its unit tests and the win32 backend cross-built with
 # Debian's mingw-w64 (cmake/mingw-w64-x86_64.cmake), the third-party sources fetched into build-win/,
-# the packer built for this machine in build-win/native/. `make windows-test` runs its tests under wine.
+# the packer built for this machine in build-win/native/. `make windows-test` runs its tests under wine
+# (scripts/test-windows.sh, also part of `make test`).
 windows-setup:
 	@bash scripts/setup.sh scripts/packages-windows.txt
 
@@ -36,6 +37,10 @@ windows: windows-setup web
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZANFORA_PACKER="$(CURDIR)/build-win/native/tools/zanfora_pack_assets" >/dev/null
 	cmake --build build-win -j $(JOBS)
+
+# The Windows package: build-win/zanfora-<version>-win64.zip and the NSIS installer beside it.
+windows-package: windows
+	cd build-win && cpack
 
 windows-test: windows
 	bash scripts/test-windows.sh
@@ -53,7 +58,7 @@ fuzz: checked
 run: build
 	./build/zanfora
 
-test: build checked
+test: build checked windows
 	bash scripts/test.sh
 
 bench: build

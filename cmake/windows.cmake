@@ -26,6 +26,5 @@ set(ZANFORA_TEST_DIST_DIR "Z:${ZANFORA_DIST_DIR}")
 add_subdirectory(tools)           # the packed page, through the native packer
 add_subdirectory(src/lib/core)    # zanfora_core
 add_subdirectory(tests/host)      # its unit tests
-if(EXISTS "${CMAKE_SOURCE_DIR}/src/lib/win32/CMakeLists.txt")
-  add_subdirectory(src/lib/win32) # the backend, the executable, their tests and the package
-endif()
+add_subdirectory(src/lib/win32)   # the backend, the executable and their tests
+include("${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake")

@@ -30,4 +30,6 @@ wineserver -p >/dev/null 2>&1 </dev/null
 # The first program of a session starts wine's services, which keep the output it was given open for as
 # long as the server lives: a test's output would then never end. Give them nothing worth holding.
 wine cmd /c exit >/dev/null 2>&1 </dev/null
+# The installer's test installs the package CPack makes.
+(cd "$build" && cpack >/dev/null) || { echo "test-windows: cpack failed" >&2; exit 1; }
 ctest --test-dir "$build" --output-on-failure -j "${ZANFORA_WIN_TEST_JOBS:-2}"

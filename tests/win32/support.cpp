@@ -2,6 +2,7 @@
 
 #include "win32/text.hpp"
 
+#include <algorithm>
 #include <thread>
 
 namespace zanfora::test {
@@ -14,10 +15,13 @@ std::optional<DWORD> Child::wait(std::chrono::milliseconds limit) const {
 }
 
 std::string Child::error_text() const {
+    // Only what is there: a process the program started (the system's browser) may hold the pipe open.
     std::string text;
     char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(error_read.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    DWORD waiting = 0, got = 0;
+    while (PeekNamedPipe(error_read.get(), nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           ReadFile(error_read.get(), buffer, std::min<DWORD>(waiting, sizeof buffer), &got, nullptr) && got > 0)
+        text.append(buffer, got);
     return text;
 }
 

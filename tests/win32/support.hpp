@@ -20,7 +20,7 @@ struct Child {
 
     // Waits for the end; nothing when it takes longer than `limit`.
     std::optional<DWORD> wait(std::chrono::milliseconds limit) const;
-    // Everything written to standard error (call after the end).
+    // Everything written to standard error (call after the end; never waits).
     std::string error_text() const;
 };
 
