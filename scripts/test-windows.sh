@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests (build-win/, `make windows`) under wine: a
 # private Xvfb for the windows and dialogs wine draws, the build's own prefix
-# (made on first use), one wineserver kept for the whole run.
+# (made on first use), one wineserver kept for the whole run. Arguments go
+# to ctest (e.g. -R WebViewDouble).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${ZANFORA_WIN_BUILD_DIR:-build-win}
@@ -32,4 +33,4 @@ wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 # The installer's test installs the package CPack makes.
 (cd "$build" && cpack >/dev/null) || { echo "test-windows: cpack failed" >&2; exit 1; }
-ctest --test-dir "$build" --output-on-failure -j "${ZANFORA_WIN_TEST_JOBS:-2}"
+ctest --test-dir "$build" --output-on-failure -j "${ZANFORA_WIN_TEST_JOBS:-2}" "$@"

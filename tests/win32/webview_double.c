@@ -2,7 +2,7 @@
  * exports the loader's two entry points and implements the environment,
  * controller, web view, settings, request/response and event-argument objects
  * the program uses. It plays one scenario (ZANFORA_DOUBLE_SCENARIO: run,
- * environment-fails, controller-fails) and writes what the program did to the
+ * environment-fails, controller-fails, or stay: the page opens and nothing more) and writes what the program did to the
  * log file ZANFORA_DOUBLE_LOG, one line per event; the bodies of the answers
  * to the requests listed in ZANFORA_DOUBLE_REQUESTS go to ZANFORA_DOUBLE_OUT.
  * Every object counts its references; at the end the log says how many are
@@ -39,7 +39,7 @@ typedef struct Object {
 
 static FILE* journal;
 static LONG live;
-static int scenario_run = 1, environment_fails, controller_fails;
+static int environment_fails, controller_fails, stay;
 static HWND parent;
 static Object* the_environment;
 static int navigations;
@@ -335,7 +335,7 @@ static void close_window(void);
 static HRESULT STDMETHODCALLTYPE view_navigate(ICoreWebView2_4* self, LPCWSTR uri) {
     (void)self;
     note("navigate %s", utf8(uri));
-    schedule(++navigations == 1 ? play_page : close_window);
+    if (!stay) schedule(++navigations == 1 ? play_page : close_window);
     return S_OK;
 }
 static HRESULT STDMETHODCALLTYPE view_post_json(ICoreWebView2_4* self, LPCWSTR json) {
@@ -626,7 +626,7 @@ static void set_up(void) {
     env_text(L"ZANFORA_DOUBLE_SCENARIO", scenario, 64);
     environment_fails = wcscmp(scenario, L"environment-fails") == 0;
     controller_fails = wcscmp(scenario, L"controller-fails") == 0;
-    scenario_run = !environment_fails && !controller_fails;
+    stay = wcscmp(scenario, L"stay") == 0;
 }
 
 __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR folder,

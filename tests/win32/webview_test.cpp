@@ -233,6 +233,43 @@ TEST_F(WebViewDouble, AFailedPageProcessLoadsThePageAgain) {
     EXPECT_EQ(again, failed + 1) << r.all();
 }
 
+// A second start of the program finds the profile held: it brings the first run's window back and ends.
+TEST(SecondStart, RaisesTheFirstRunsWindowAndEnds) {
+    const fs::path work = fs::temp_directory_path() / ("zanfora-second-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_LOG", (work / "log.txt").wstring().c_str());
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_SCENARIO", L"stay");
+    const std::wstring program = L"\"" + (double_folder() / "zanfora.exe").wstring() + L"\"";
+    auto first = test::start(program, double_folder().wstring());
+    ASSERT_TRUE(first);
+    struct End {
+        HANDLE process;
+        ~End() { TerminateProcess(process, 1); }
+    } end{first->process.get()};
+    HWND window = test::find_window(first->id, nullptr, L"com.pelluvia.zanfora.main", 60s);
+    ASSERT_TRUE(window);
+    for (int wait = 0; wait < 600 && file_text(work / "log.txt").find("navigate ") == std::string::npos; ++wait)
+        std::this_thread::sleep_for(50ms);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    auto second = test::start(program, double_folder().wstring());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->wait(60s), 0u);
+    EXPECT_EQ(second->error_text(), "");
+    EXPECT_FALSE(IsIconic(window)) << "the first run's window stayed minimised";
+    EXPECT_FALSE(first->wait(0ms)) << "the first run ended";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first->wait(60s), 0u);
+    const auto log = lines_of(file_text(work / "log.txt"));
+    ASSERT_FALSE(log.empty());
+    // One environment only: the second start never reached the web view.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("create environment", 0) == 0; }), 1);
+    EXPECT_EQ(log.back(), "end: 0 objects of the double left, 0 handlers of the program held");
+}
+
 struct FailureCase {
     const wchar_t* scenario;
     std::string error;

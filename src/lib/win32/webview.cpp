@@ -25,21 +25,6 @@ using EnvironmentCreated =
     Callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler, HRESULT, ICoreWebView2Environment*>;
 using ControllerCreated =
     Callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler, HRESULT, ICoreWebView2Controller*>;
-using ResourceRequested = Callback<ICoreWebView2WebResourceRequestedEventHandler, ICoreWebView2*,
-                                   ICoreWebView2WebResourceRequestedEventArgs*>;
-using MessageReceived =
-    Callback<ICoreWebView2WebMessageReceivedEventHandler, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs*>;
-using NavigationStarting =
-    Callback<ICoreWebView2NavigationStartingEventHandler, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs*>;
-using NewWindowRequested =
-    Callback<ICoreWebView2NewWindowRequestedEventHandler, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs*>;
-using DownloadStarting =
-    Callback<ICoreWebView2DownloadStartingEventHandler, ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs*>;
-using ScriptDialogOpening = Callback<ICoreWebView2ScriptDialogOpeningEventHandler, ICoreWebView2*,
-                                     ICoreWebView2ScriptDialogOpeningEventArgs*>;
-using ProcessFailed =
-    Callback<ICoreWebView2ProcessFailedEventHandler, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs*>;
-
 // The same budget as the GTK backend's: at most 3 reloads a minute.
 constexpr int kReloads = 3;
 constexpr auto kReloadWindow = std::chrono::minutes(1);
@@ -132,69 +117,27 @@ void WebView::configure() {
     const std::wstring filter = wide(identity::origin) + L"/*";
     view_->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
 
-    // Every subscription is undone in close(), in the order they were made.
-    const auto keep = [this](auto remove, EventRegistrationToken token) {
-        unsubscribe_.push_back([this, remove, token] { (view_.get()->*remove)(token); });
-    };
-    EventRegistrationToken token{};
-    auto requested = ResourceRequested::make(IID_ICoreWebView2WebResourceRequestedEventHandler,
-                                             [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) {
-                                                 serve(a);
-                                                 return S_OK;
-                                             });
-    if (SUCCEEDED(view_->add_WebResourceRequested(requested.get(), &token)))
-        keep(&ICoreWebView2::remove_WebResourceRequested, token);
-    auto message = MessageReceived::make(IID_ICoreWebView2WebMessageReceivedEventHandler,
-                                         [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a) {
-                                             answer(a);
-                                             return S_OK;
-                                         });
-    if (SUCCEEDED(view_->add_WebMessageReceived(message.get(), &token)))
-        keep(&ICoreWebView2::remove_WebMessageReceived, token);
-    auto navigating = NavigationStarting::make(IID_ICoreWebView2NavigationStartingEventHandler,
-                                               [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-                                                   navigation(a, false);
-                                                   return S_OK;
-                                               });
-    if (SUCCEEDED(view_->add_NavigationStarting(navigating.get(), &token)))
-        keep(&ICoreWebView2::remove_NavigationStarting, token);
-    auto frame = NavigationStarting::make(IID_ICoreWebView2NavigationStartingEventHandler,
-                                          [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-                                              navigation(a, true);
-                                              return S_OK;
-                                          });
-    if (SUCCEEDED(view_->add_FrameNavigationStarting(frame.get(), &token)))
-        keep(&ICoreWebView2::remove_FrameNavigationStarting, token);
-    auto window = NewWindowRequested::make(IID_ICoreWebView2NewWindowRequestedEventHandler,
-                                           [this](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
-                                               new_window(a);
-                                               return S_OK;
-                                           });
-    if (SUCCEEDED(view_->add_NewWindowRequested(window.get(), &token)))
-        keep(&ICoreWebView2::remove_NewWindowRequested, token);
-    auto dialog = ScriptDialogOpening::make(IID_ICoreWebView2ScriptDialogOpeningEventHandler,
-                                            [this](ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* a) {
-                                                question(a);
-                                                return S_OK;
-                                            });
-    if (SUCCEEDED(view_->add_ScriptDialogOpening(dialog.get(), &token)))
-        keep(&ICoreWebView2::remove_ScriptDialogOpening, token);
-    auto failed = ProcessFailed::make(IID_ICoreWebView2ProcessFailedEventHandler,
-                                      [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
-                                          process_failed(a);
-                                          return S_OK;
-                                      });
-    if (SUCCEEDED(view_->add_ProcessFailed(failed.get(), &token))) keep(&ICoreWebView2::remove_ProcessFailed, token);
-    if (auto view4 = view_.query<ICoreWebView2_4>(IID_ICoreWebView2_4)) {
-        auto downloading = DownloadStarting::make(IID_ICoreWebView2DownloadStartingEventHandler,
-                                                  [this](ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* a) {
-                                                      download(a);
-                                                      return S_OK;
-                                                  });
-        if (SUCCEEDED(view4->add_DownloadStarting(downloading.get(), &token)))
-            unsubscribe_.push_back([view4, token] { view4->remove_DownloadStarting(token); });
-    }
+    subscribe(view_, &ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
+              IID_ICoreWebView2WebResourceRequestedEventHandler, &WebView::serve);
+    subscribe(view_, &ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
+              IID_ICoreWebView2WebMessageReceivedEventHandler, &WebView::answer);
+    subscribe(view_, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+              IID_ICoreWebView2NavigationStartingEventHandler, &WebView::top_navigation);
+    subscribe(view_, &ICoreWebView2::add_FrameNavigationStarting, &ICoreWebView2::remove_FrameNavigationStarting,
+              IID_ICoreWebView2NavigationStartingEventHandler, &WebView::frame_navigation);
+    subscribe(view_, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+              IID_ICoreWebView2NewWindowRequestedEventHandler, &WebView::new_window);
+    subscribe(view_, &ICoreWebView2::add_ScriptDialogOpening, &ICoreWebView2::remove_ScriptDialogOpening,
+              IID_ICoreWebView2ScriptDialogOpeningEventHandler, &WebView::question);
+    subscribe(view_, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
+              IID_ICoreWebView2ProcessFailedEventHandler, &WebView::process_failed);
+    if (auto view4 = view_.query<ICoreWebView2_4>(IID_ICoreWebView2_4))
+        subscribe(view4, &ICoreWebView2_4::add_DownloadStarting, &ICoreWebView2_4::remove_DownloadStarting,
+                  IID_ICoreWebView2DownloadStartingEventHandler, &WebView::download);
 }
+
+void WebView::top_navigation(ICoreWebView2NavigationStartingEventArgs* args) { navigation(args, false); }
+void WebView::frame_navigation(ICoreWebView2NavigationStartingEventArgs* args) { navigation(args, true); }
 
 void WebView::resize(RECT client) {
     bounds_ = client;

@@ -6,6 +6,7 @@
 
 #include "core/bridge/bridge.hpp"
 #include "core/platform/recovery.hpp"
+#include "win32/callback.hpp"
 #include "win32/handles.hpp"
 #include "win32/runtime.hpp"
 
@@ -47,10 +48,27 @@ private:
     void serve(ICoreWebView2WebResourceRequestedEventArgs* args);
     void answer(ICoreWebView2WebMessageReceivedEventArgs* args);
     void navigation(ICoreWebView2NavigationStartingEventArgs* args, bool frame);
+    void top_navigation(ICoreWebView2NavigationStartingEventArgs* args);
+    void frame_navigation(ICoreWebView2NavigationStartingEventArgs* args);
     void new_window(ICoreWebView2NewWindowRequestedEventArgs* args);
     void download(ICoreWebView2DownloadStartingEventArgs* args);
     void question(ICoreWebView2ScriptDialogOpeningEventArgs* args);
     void process_failed(ICoreWebView2ProcessFailedEventArgs* args);
+
+    // Registers `react` for one event of `view` through a handler of our own; close() undoes every
+    // registration, in the order they were made.
+    template <typename View, typename Handler, typename Args>
+    void subscribe(const Com<View>& view, HRESULT (STDMETHODCALLTYPE View::*add)(Handler*, EventRegistrationToken*),
+                   HRESULT (STDMETHODCALLTYPE View::*remove)(EventRegistrationToken), const IID& iid,
+                   void (WebView::*react)(Args*)) {
+        auto handler = Callback<Handler, ICoreWebView2*, Args*>::make(iid, [this, react](ICoreWebView2*, Args* args) {
+            (this->*react)(args);
+            return S_OK;
+        });
+        EventRegistrationToken token{};
+        if (FAILED((view.get()->*add)(handler.get(), &token))) return;
+        unsubscribe_.push_back([view, remove, token] { (view.get()->*remove)(token); });
+    }
 
     WebViewSetup setup_;
     Com<ICoreWebView2Environment> environment_;
