@@ -4,5 +4,5 @@
 # that prefix is best started once beforehand (scripts/test-windows.sh does),
 # or each start pays for a new one.
 prefix=$1; shift
-WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d}" \
+WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d}" \
   exec wine "$@"

@@ -6,8 +6,13 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${ZANFORA_WIN_BUILD_DIR:-build-win}
-# A program that crashes ends, instead of waiting in wine's debugger.
-export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# A program that crashes ends, instead of waiting in wine's debugger; no menu entries or file
+# associations are made for the desktop. The prefix links its Desktop, Documents and Downloads to
+# HOME: a home of its own keeps the tests' files (and the installer's) inside the build folder.
+export HOME=$PWD/$build/wine-home
+mkdir -p "$HOME"
+export WINEPREFIX=$PWD/$build/wineprefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
 
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
