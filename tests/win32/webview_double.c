@@ -18,7 +18,7 @@
 #include <wchar.h>
 
 enum Kind { ENVIRONMENT, CONTROLLER, VIEW, SETTINGS, RESPONSE, REQUEST, RESOURCE_ARGS, MESSAGE_ARGS,
-            NAVIGATION_ARGS, NEW_WINDOW_ARGS, FAILED_ARGS };
+            NAVIGATION_ARGS, NEW_WINDOW_ARGS, FAILED_ARGS, DOWNLOAD_ARGS };
 
 typedef struct Object {
     const void* vtbl;
@@ -239,6 +239,7 @@ static ICoreWebView2WebMessageReceivedEventArgsVtbl message_args_vtbl;
 static ICoreWebView2NavigationStartingEventArgsVtbl navigation_args_vtbl;
 static ICoreWebView2NewWindowRequestedEventArgsVtbl new_window_args_vtbl;
 static ICoreWebView2ProcessFailedEventArgsVtbl failed_args_vtbl;
+static ICoreWebView2DownloadStartingEventArgsVtbl download_args_vtbl;
 
 static HRESULT STDMETHODCALLTYPE request_uri(ICoreWebView2WebResourceRequest* self, LPWSTR* uri) {
     *uri = copy(((Object*)self)->uri);
@@ -295,6 +296,17 @@ static HRESULT STDMETHODCALLTYPE failed_kind(ICoreWebView2ProcessFailedEventArgs
                                              COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
     (void)self;
     *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE download_path(ICoreWebView2DownloadStartingEventArgs* self, LPWSTR* path) {
+    *path = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE download_put_path(ICoreWebView2DownloadStartingEventArgs* self, LPCWSTR path) {
+    Object* args = (Object*)self;
+    free(args->json);
+    args->json = own(path);
     return S_OK;
 }
 
@@ -475,6 +487,15 @@ static void message_case(const wchar_t* source, const wchar_t* message_key, int 
     release(args);
 }
 
+static void download_case(const wchar_t* suggested) {
+    Object* args = make(DOWNLOAD_ARGS, &download_args_vtbl, &IID_ICoreWebView2DownloadStartingEventArgs, NULL, NULL,
+                        NULL);
+    args->uri = own(suggested);
+    fire(DOWNLOAD, the_view, args);
+    note("download %s -> %s", utf8(suggested), args->json ? utf8(args->json) : "unchanged");
+    release(args);
+}
+
 static void request_case(int index, const wchar_t* uri, const wchar_t* out_dir) {
     Object* request = make(REQUEST, &request_vtbl, &IID_ICoreWebView2WebResourceRequest, NULL, NULL, NULL);
     request->uri = own(uri);
@@ -548,6 +569,10 @@ static void play_page(void) {
     new_window_case(L"https://example.com/", TRUE);
     new_window_case(L"http://zanfora.localhost/index.html", TRUE);
 
+    /* Downloads the page starts, with the runtime's suggested paths. */
+    download_case(L"C:\\users\\root\\Downloads\\thumbnail.png");
+    download_case(L"C:\\elsewhere\\..\\..\\story.webp");
+
     /* The page's process ends: the program is to load the page again. */
     Object* failed = make(FAILED_ARGS, &failed_args_vtbl, &IID_ICoreWebView2ProcessFailedEventArgs, NULL, NULL, NULL);
     note("render process exited");
@@ -619,6 +644,9 @@ static void set_up(void) {
     new_window_args_vtbl.put_Handled = window_handled;
     fill(&failed_args_vtbl, sizeof failed_args_vtbl);
     failed_args_vtbl.get_ProcessFailedKind = failed_kind;
+    fill(&download_args_vtbl, sizeof download_args_vtbl);
+    download_args_vtbl.get_ResultFilePath = download_path;
+    download_args_vtbl.put_ResultFilePath = download_put_path;
 
     wchar_t path[MAX_PATH], scenario[64];
     env_text(L"ZANFORA_DOUBLE_LOG", path, MAX_PATH);

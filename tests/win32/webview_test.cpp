@@ -99,9 +99,9 @@ ProgramRun run_double(const wchar_t* scenario) {
     return run;
 }
 
-std::wstring local_app_data() {
+std::wstring known_folder(const KNOWNFOLDERID& id) {
     win32::TaskMem<wchar_t> path;
-    SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, path.out());
+    SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, path.out());
     return path.get() ? path.get() : L"";
 }
 
@@ -116,9 +116,14 @@ protected:
             RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", name, REG_SZ, unix_path.c_str(),
                             static_cast<DWORD>((unix_path.size() + 1) * sizeof(wchar_t)));
         DeleteFileW((double_folder() / ".." / "opened-urls.txt").wstring().c_str());
+        // A file of the first download's name is there already.
+        downloads = known_folder(FOLDERID_Downloads);
+        std::ofstream(downloads / "thumbnail.png", std::ios::binary) << "x";
         run = new ProgramRun(run_double(L"run"));
+        fs::remove(downloads / "thumbnail.png");
     }
     static void TearDownTestSuite() { delete run; }
+    static inline fs::path downloads;
     static inline ProgramRun* run = nullptr;
 };
 
@@ -126,7 +131,7 @@ TEST_F(WebViewDouble, StartsInOrderAndEndsWithEverythingReleased) {
     const ProgramRun& r = *run;
     EXPECT_EQ(r.code, 0u) << r.error;
     EXPECT_EQ(r.error, "");
-    const std::string profile = narrow(local_app_data()) + "\\com.pelluvia.zanfora";
+    const std::string profile = narrow(known_folder(FOLDERID_LocalAppData)) + "\\com.pelluvia.zanfora";
     long at = r.find("version asked");
     ASSERT_EQ(at, 0) << r.all();
     const std::string created = "create environment: browser folder none, user data " + profile + ", options none";
@@ -223,6 +228,15 @@ TEST_F(WebViewDouble, NavigationsFramesAndNewWindowsByThePolicy) {
         std::this_thread::sleep_for(50ms);
     std::this_thread::sleep_for(500ms);  // and nothing more after them
     EXPECT_EQ(file_text(opened), "https://example.com/\nhttps://example.com/\n");
+}
+
+TEST_F(WebViewDouble, DownloadsGoToDownloadsNeverOverAFile) {
+    const ProgramRun& r = *run;
+    const std::string folder = narrow(downloads.wstring());
+    // Only the suggested name counts: the folder is always the user's Downloads.
+    EXPECT_NE(r.find("download C:\\users\\root\\Downloads\\thumbnail.png -> " + folder + "\\thumbnail (1).png"), -1)
+        << r.all();
+    EXPECT_NE(r.find("download C:\\elsewhere\\..\\..\\story.webp -> " + folder + "\\story.webp"), -1) << r.all();
 }
 
 TEST_F(WebViewDouble, AFailedPageProcessLoadsThePageAgain) {
