@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kFatalExit = 101;
 
-// The window's small icon from the packed 16x16 PNG; the large one is the executable's.
+// The window's small icon from the packed 16x16 PNG; the large one is the executable's. Where the PNG
+// is not taken, the class's small icon (the executable's own 16-pixel image) stays.
 void set_small_icon(HWND window, std::span<const std::uint8_t> png) {
     HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(png.data()), static_cast<DWORD>(png.size()), TRUE,
                                           0x00030000, 16, 16, LR_DEFAULTCOLOR);
