@@ -202,13 +202,36 @@ TEST_F(Executable, IconGroup32512Holds16To256PixelsOf32Bits) {
         EXPECT_EQ(word(entry + 6), 32u);  // bits per pixel
         const unsigned id = word(entry + 12);
         const std::string image = resource(RT_ICON, MAKEINTRESOURCEW(id));
-        ASSERT_GT(image.size(), 33u) << sizes[i];
-        // The image itself: an RGBA PNG of that size, 8 bits per channel.
-        EXPECT_EQ(image.substr(1, 3), "PNG");
-        EXPECT_EQ(read_be32(image, 16), sizes[i]);
-        EXPECT_EQ(read_be32(image, 20), sizes[i]);
-        EXPECT_EQ(image[24], 8);
-        EXPECT_EQ(image[25], 6);
+        ASSERT_GT(image.size(), 40u) << sizes[i];
+        if (sizes[i] == 256) {
+            // The largest as an RGBA PNG of that size, 8 bits per channel.
+            EXPECT_EQ(image.substr(1, 3), "PNG");
+            EXPECT_EQ(read_be32(image, 16), sizes[i]);
+            EXPECT_EQ(read_be32(image, 20), sizes[i]);
+            EXPECT_EQ(image[24], 8);
+            EXPECT_EQ(image[25], 6);
+        } else {
+            // The others as 32-bit DIBs, colour above mask, and read as such by the system's loader.
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, image.data(), sizeof header);
+            EXPECT_EQ(header.biSize, 40u);
+            EXPECT_EQ(header.biWidth, static_cast<LONG>(sizes[i]));
+            EXPECT_EQ(header.biHeight, static_cast<LONG>(2 * sizes[i]));
+            EXPECT_EQ(header.biBitCount, 32);
+            const int side = static_cast<int>(sizes[i]);
+            auto icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(32512), IMAGE_ICON, side, side, 0));
+            ASSERT_TRUE(icon) << sizes[i];
+            ICONINFO info{};
+            ASSERT_TRUE(GetIconInfo(icon, &info));
+            BITMAP colour{};
+            GetObjectW(info.hbmColor, sizeof colour, &colour);
+            EXPECT_EQ(colour.bmWidth, side);
+            EXPECT_EQ(colour.bmHeight, side);
+            EXPECT_EQ(colour.bmBitsPixel, 32);
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+            DestroyIcon(icon);
+        }
         std::uint32_t stated = 0;
         std::memcpy(&stated, group.data() + entry + 8, 4);
         EXPECT_EQ(stated, image.size());
