@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icons (DESTDIR is honoured too).
 PREFIX ?= /usr/local
 
-.PHONY: build run test bench setup web host checked fuzz clean package install
+.PHONY: build run test bench setup web host checked fuzz clean package install windows windows-setup windows-package windows-test
 
 setup:
 	@bash scripts/setup.sh
@@ -24,6 +24,27 @@ checked: web
 	  -DCMAKE_CXX_COMPILER=clang++ -DZANFORA_SANITIZE=ON -DZANFORA_FUZZ=ON -DZANFORA_CORE_ONLY=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
+# The Windows build in build-win/: the core, its unit tests and the win32 backend cross-built with
+# Debian's mingw-w64 (cmake/mingw-w64-x86_64.cmake), the third-party sources fetched into build-win/,
+# the packer built for this machine in build-win/native/. `make windows-test` runs its tests under wine
+# (scripts/test-windows.sh, also part of `make test`).
+windows-setup:
+	@bash scripts/setup.sh scripts/packages-windows.txt
+
+windows: windows-setup web
+	cmake -S . -B build-win/native -DCMAKE_BUILD_TYPE=Release -DZANFORA_CORE_ONLY=ON >/dev/null
+	cmake --build build-win/native --target zanfora_pack_assets -j $(JOBS)
+	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZANFORA_PACKER="$(CURDIR)/build-win/native/tools/zanfora_pack_assets" >/dev/null
+	cmake --build build-win -j $(JOBS)
+
+# The Windows package: build-win/zanfora-<version>-win64.zip and the NSIS installer beside it.
+windows-package: windows
+	cd build-win && cpack
+
+windows-test: windows
+	bash scripts/test-windows.sh
+
 # Each fuzz target for FUZZ_SECONDS on its own corpus (kept in build-asan/corpus/, seeded from fuzz/corpus/);
 # a crashing input is written to build-asan/crash-*.
 FUZZ_SECONDS ?= 300
@@ -37,7 +58,7 @@ fuzz: checked
 run: build
 	./build/zanfora
 
-test: build checked
+test: build checked windows
 	bash scripts/test.sh
 
 bench: build
@@ -58,4 +79,4 @@ install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf build build-asan dist
+	rm -rf build build-asan build-win dist

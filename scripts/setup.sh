@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs: the Debian packages of scripts/packages.txt
+# (or of the list given, e.g. scripts/packages-windows.txt for `make windows`)
 # (as root with apt-get; as another user it prints the one command to run)
 # and the npm packages of the committed lockfile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t wanted < <(grep -vE '^\s*(#|$)' scripts/packages.txt)
+mapfile -t wanted < <(grep -vE '^\s*(#|$)' "${1:-scripts/packages.txt}")
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -22,6 +22,9 @@ run "real program (WebKitWebDriver)" node --test --test-concurrency=1 tests/app/
 # draw): identical to the level.
 run "composition vs straightforward (Chromium)" node bench/pixel_compare.mjs
 run "composition vs straightforward (WebKitGTK)" node bench/pixel_compare.mjs --engine webkitgtk
+# The Windows build (make windows) under wine: the core's unit tests, the Win32 pieces, the WebView2
+# glue against the test double of the runtime, the installer.
+run "Windows build under wine (ctest)" bash scripts/test-windows.sh
 # As root: the Debian package installed with apt-get, started from its menu entry, then purged.
 run "Debian package (cpack, lintian, apt-get)" node --test tests/package/
 

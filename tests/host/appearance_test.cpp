@@ -1,4 +1,4 @@
-#include "core/platform/appearance.hpp"
+#include "gtk/portal_value.hpp"
 
 #include <gtest/gtest.h>
 

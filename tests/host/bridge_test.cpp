@@ -1,4 +1,5 @@
 #include "core/bridge/bridge.hpp"
+#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ protected:
     Bridge bridge{host, kKey};
 
     Reply call(std::string command, std::string args, bool bytes = false) {
-        return bridge.dispatch(Call{kKey, std::move(command), std::move(args), bytes, "zanfora://localhost", "main"});
+        return bridge.dispatch(Call{kKey, std::move(command), std::move(args), bytes, APP_ORIGIN, "main"});
     }
 };
 
@@ -212,16 +213,16 @@ TEST_P(Authentication, RefusedBeforeTheCommandIsLookedUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, Authentication,
-    ::testing::Values(AuthCase{"", "zanfora://localhost", "main", "invalid invoke key"},
-                      AuthCase{"0123456789abcdeF", "zanfora://localhost", "main", "invalid invoke key"},
-                      AuthCase{"0123456789abcdef0", "zanfora://localhost", "main", "invalid invoke key"},
+    ::testing::Values(AuthCase{"", APP_ORIGIN, "main", "invalid invoke key"},
+                      AuthCase{"0123456789abcdeF", APP_ORIGIN, "main", "invalid invoke key"},
+                      AuthCase{"0123456789abcdef0", APP_ORIGIN, "main", "invalid invoke key"},
                       AuthCase{"x", "https://evil.example", "other", "invalid invoke key"},
                       AuthCase{kKey, "https://evil.example", "main",
                                "calls from origin https://evil.example are not allowed"},
-                      AuthCase{kKey, "zanfora://localhost.evil", "main",
-                               "calls from origin zanfora://localhost.evil are not allowed"},
+                      AuthCase{kKey, APP_ORIGIN ".evil", "main",
+                               "calls from origin " APP_ORIGIN ".evil are not allowed"},
                       AuthCase{kKey, "", "main", "calls from origin  are not allowed"},
-                      AuthCase{kKey, "zanfora://localhost", "other", "calls from window other are not allowed"}));
+                      AuthCase{kKey, APP_ORIGIN, "other", "calls from window other are not allowed"}));
 
 TEST(RunKey, DrawnFreshAndLongEnough) {
     const auto a = draw_run_key(), b = draw_run_key();
@@ -245,7 +246,7 @@ TEST(Grants, NoRefusedCoreCommandIsGrantedOrRuns) {
     for (auto name : commands::core_refused) {
         for (auto granted : commands::core_grant) EXPECT_NE(name, granted);
         for (auto granted : commands::opener_grant) EXPECT_NE(name, granted);
-        const Reply r = bridge.dispatch(Call{kKey, std::string(name), "{}", false, "zanfora://localhost", "main"});
+        const Reply r = bridge.dispatch(Call{kKey, std::string(name), "{}", false, APP_ORIGIN, "main"});
         EXPECT_EQ(r.json, "Command " + std::string(name) + " not allowed by ACL");
     }
     EXPECT_EQ(host.closes, 0);

@@ -1,4 +1,5 @@
 #include "core/platform/instance.hpp"
+#include "gtk/bus_name.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,10 @@ TEST_F(ProfileLocking, ANoteThatIsNoBusNameIsNotTrusted) {
         ASSERT_TRUE(std::get<ProfileLock>(first).note(note));
         const auto held = LockAttempt::acquire(dir);
         ASSERT_TRUE(std::holds_alternative<HeldElsewhere>(held));
-        EXPECT_EQ(std::get<HeldElsewhere>(held).app_id, "") << note;
+        EXPECT_EQ(std::get<HeldElsewhere>(held).app_id, note);  // read as noted; the bus side judges it
+        EXPECT_EQ(trusted_app_id(std::get<HeldElsewhere>(held).app_id), "") << note;
     }
+    EXPECT_EQ(trusted_app_id("com.pelluvia.zanfora"), "com.pelluvia.zanfora");
 }
 
 TEST_F(ProfileLocking, AMissingFolderIsAnError) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "test_support.hpp"
 
 #include <fstream>
 #include <ostream>
@@ -6,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <glib.h>
-#include <nlohmann/json.hpp>
+#include "core/assets/utf8.hpp"
 
+#include <nlohmann/json.hpp>
 #include "core/platform/downloads.hpp"
 #include "core/platform/navigation.hpp"
 #include "core/platform/opener.hpp"
@@ -115,7 +116,7 @@ TEST_P(LongNames, FitTheFileSystem) {
     EXPECT_EQ(name, c.name);
     for (const std::string& p : tried) {
         EXPECT_LE(p.size() - 4, kMaxNameBytes) << p;
-        EXPECT_TRUE(g_utf8_validate(p.data(), static_cast<gssize>(p.size()), nullptr)) << p;
+        EXPECT_EQ(utf8_make_valid(p), p) << p;  // valid UTF-8
     }
 }
 
@@ -171,13 +172,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"https:example.com", false, Navigation::Refuse},
                       UrlCase{"httpx://a", false, Navigation::Refuse},
                       UrlCase{"", false, Navigation::Refuse},
-                      UrlCase{"zanfora://localhost/index.html", false, Navigation::Allow},
-                      UrlCase{"zanfora://localhost", false, Navigation::Allow},
-                      UrlCase{"zanfora://localhost?x", false, Navigation::Allow},
-                      UrlCase{"zanfora://localhost.evil/", false, Navigation::Refuse},
+                      // The app's own pages stay in the view even where its origin is plain http;
+                      // a look-alike host is another site.
+                      UrlCase{APP_ORIGIN "/index.html", APP_ORIGIN_IS_WEB, Navigation::Allow},
+                      UrlCase{APP_ORIGIN, APP_ORIGIN_IS_WEB, Navigation::Allow},
+                      UrlCase{APP_ORIGIN "?x", APP_ORIGIN_IS_WEB, Navigation::Allow},
+                      UrlCase{APP_ORIGIN ".evil/", APP_ORIGIN_IS_WEB,
+                              APP_ORIGIN_IS_WEB ? Navigation::External : Navigation::Refuse},
                       UrlCase{"zanfora://other/", false, Navigation::Refuse},
                       UrlCase{"data:image/png;base64,AAAA", false, Navigation::Allow},
-                      UrlCase{"blob:zanfora://localhost/0b7c", false, Navigation::Allow},
+                      UrlCase{"blob:" APP_ORIGIN "/0b7c", false, Navigation::Allow},
                       UrlCase{"about:blank", false, Navigation::Allow},
                       UrlCase{"about:srcdoc", false, Navigation::Refuse}));
 
@@ -209,18 +213,18 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{"tel:+1", K::NewWindow, false, N::Refuse},
         PolicyCase{"http://example.com/", K::NewWindow, true, N::External},
         // The app's own navigations need no gesture; a new window is never opened inside.
-        PolicyCase{"zanfora://localhost/index.html", K::Navigation, false, N::Allow},
+        PolicyCase{APP_ORIGIN "/index.html", K::Navigation, false, N::Allow},
         PolicyCase{"data:image/png;base64,AAAA", K::Navigation, false, N::Allow},
-        PolicyCase{"zanfora://localhost/index.html", K::NewWindow, true, N::Refuse},
+        PolicyCase{APP_ORIGIN "/index.html", K::NewWindow, true, N::Refuse},
         PolicyCase{"data:text/html,x", K::NewWindow, true, N::Refuse},
         PolicyCase{"file:///etc/passwd", K::Navigation, true, N::Refuse},
         // A frame shows the app's pages only.
-        PolicyCase{"zanfora://localhost/index.html?f", K::FrameDocument, false, N::Allow},
-        PolicyCase{"blob:zanfora://localhost/0b7c", K::FrameDocument, true, N::Refuse},
+        PolicyCase{APP_ORIGIN "/index.html?f", K::FrameDocument, false, N::Allow},
+        PolicyCase{"blob:" APP_ORIGIN "/0b7c", K::FrameDocument, true, N::Refuse},
         PolicyCase{"data:text/html,x", K::FrameDocument, true, N::Refuse},
         PolicyCase{"about:srcdoc", K::FrameDocument, false, N::Refuse},
         PolicyCase{"https://example.com/", K::FrameDocument, true, N::Refuse},
-        PolicyCase{"zanfora://localhost.evil/", K::FrameDocument, false, N::Refuse}));
+        PolicyCase{APP_ORIGIN ".evil/", K::FrameDocument, false, N::Refuse}));
 
 }  // namespace
 }  // namespace zanfora

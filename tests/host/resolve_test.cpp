@@ -1,4 +1,5 @@
 #include "core/assets/resolve.hpp"
+#include "test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,27 +23,27 @@ TEST_P(RequestedPath, Decodes) { EXPECT_EQ(requested_path(GetParam().url), GetPa
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, RequestedPath,
-    ::testing::Values(PathCase{"zanfora://localhost", "index.html"},
-                      PathCase{"zanfora://localhost/", "index.html"},
-                      PathCase{"zanfora://localhost?x=1", "index.html"},
-                      PathCase{"zanfora://localhost/#top", "index.html"},
-                      PathCase{"zanfora://localhost/a/b.css?x=1#y", "a/b.css"},
-                      PathCase{"zanfora://localhost/a#b?c", "a"},
-                      PathCase{"zanfora://localhost/dir/", "dir"},
+    ::testing::Values(PathCase{APP_ORIGIN, "index.html"},
+                      PathCase{APP_ORIGIN "/", "index.html"},
+                      PathCase{APP_ORIGIN "?x=1", "index.html"},
+                      PathCase{APP_ORIGIN "/#top", "index.html"},
+                      PathCase{APP_ORIGIN "/a/b.css?x=1#y", "a/b.css"},
+                      PathCase{APP_ORIGIN "/a#b?c", "a"},
+                      PathCase{APP_ORIGIN "/dir/", "dir"},
                       // Only one trailing "/" goes, and only one leading one.
-                      PathCase{"zanfora://localhost/dir//", "dir/"},
-                      PathCase{"zanfora://localhost//x", "/x"},
-                      PathCase{"zanfora://localhost/index%2Ehtml", "index.html"},
-                      PathCase{"zanfora://localhost/%E6%97%A5.txt", "\xE6\x97\xA5.txt"},
-                      PathCase{"zanfora://localhost/a%20b", "a b"},
+                      PathCase{APP_ORIGIN "/dir//", "dir/"},
+                      PathCase{APP_ORIGIN "//x", "/x"},
+                      PathCase{APP_ORIGIN "/index%2Ehtml", "index.html"},
+                      PathCase{APP_ORIGIN "/%E6%97%A5.txt", "\xE6\x97\xA5.txt"},
+                      PathCase{APP_ORIGIN "/a%20b", "a b"},
                       // Invalid UTF-8 after decoding becomes U+FFFD.
-                      PathCase{"zanfora://localhost/%FF.png", "\xEF\xBF\xBD.png"},
-                      PathCase{"zanfora://localhost/a%00b", std::string("a\0b", 3)},
+                      PathCase{APP_ORIGIN "/%FF.png", "\xEF\xBF\xBD.png"},
+                      PathCase{APP_ORIGIN "/a%00b", std::string("a\0b", 3)},
                       // "%" without two hex digits stays as it is.
-                      PathCase{"zanfora://localhost/100%", "100%"},
-                      PathCase{"zanfora://localhost/%zz%4", "%zz%4"},
+                      PathCase{APP_ORIGIN "/100%", "100%"},
+                      PathCase{APP_ORIGIN "/%zz%4", "%zz%4"},
                       // A trailing "/" that was encoded is not removed.
-                      PathCase{"zanfora://localhost/dir%2F", "dir/"}));
+                      PathCase{APP_ORIGIN "/dir%2F", "dir/"}));
 
 struct FallbackCase {
     std::string url;
@@ -62,22 +63,22 @@ TEST_P(Fallbacks, FirstKeyFoundWins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, Fallbacks,
-                         ::testing::Values(FallbackCase{"zanfora://localhost/about", "/about.html"},
-                                           FallbackCase{"zanfora://localhost/docs", "/docs"},
-                                           FallbackCase{"zanfora://localhost/guide", "/guide/index.html"},
-                                           FallbackCase{"zanfora://localhost/guide/", "/guide/index.html"},
-                                           FallbackCase{"zanfora://localhost/nothing", "/index.html"},
-                                           FallbackCase{"zanfora://localhost/", "/index.html"}));
+                         ::testing::Values(FallbackCase{APP_ORIGIN "/about", "/about.html"},
+                                           FallbackCase{APP_ORIGIN "/docs", "/docs"},
+                                           FallbackCase{APP_ORIGIN "/guide", "/guide/index.html"},
+                                           FallbackCase{APP_ORIGIN "/guide/", "/guide/index.html"},
+                                           FallbackCase{APP_ORIGIN "/nothing", "/index.html"},
+                                           FallbackCase{APP_ORIGIN "/", "/index.html"}));
 
 TEST(Resolve, KeepsTheRequestedPathForTheContentType) {
-    const auto r = resolve("zanfora://localhost/missing.png", [](std::string_view k) { return k == "/index.html"; });
+    const auto r = resolve(APP_ORIGIN "/missing.png", [](std::string_view k) { return k == "/index.html"; });
     ASSERT_TRUE(r);
     EXPECT_EQ(r->key, "/index.html");
     EXPECT_EQ(r->requested_path, "missing.png");
 }
 
 TEST(Resolve, FailsOnlyWithoutThePage) {
-    EXPECT_FALSE(resolve("zanfora://localhost/x", [](std::string_view) { return false; }));
+    EXPECT_FALSE(resolve(APP_ORIGIN "/x", [](std::string_view) { return false; }));
 }
 
 }  // namespace

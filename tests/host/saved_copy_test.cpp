@@ -101,7 +101,7 @@ TEST(GenerationAtEnd, OnlyWhereThePageWritesIt) {
 }
 
 TEST_F(SavedCopyFolder, PeekingReadsOnlyTheEnds) {
-    SavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(dir, nullptr);
     EXPECT_FALSE(copy.peek().current);
     copy.keep(R"({"layers":[],"savedGeneration":1})");
     copy.keep(R"({"layers":[],"savedGeneration":2})");
@@ -138,7 +138,7 @@ TEST_F(SavedCopyFolder, AFolderThatIsAFileCannotBeUsed) {
 TEST_F(SavedCopyFolder, ABurstOfRecordsEndsWithTheLatestOnDisk) {
     std::mutex seen;
     std::vector<CopyStatus> told;
-    SavedCopy copy(dir, [&](const CopyStatus& status) {
+    FileSavedCopy copy(dir, [&](const CopyStatus& status) {
         std::lock_guard lock(seen);
         told.push_back(status);
     });
@@ -154,7 +154,7 @@ TEST_F(SavedCopyFolder, ABurstOfRecordsEndsWithTheLatestOnDisk) {
 }
 
 TEST_F(SavedCopyFolder, AnEmptyRecordNeverReplacesASavedOne) {
-    SavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(dir, nullptr);
     copy.keep("{\"a\":1}");
     copy.flush();
     EXPECT_FALSE(copy.keep(""));
@@ -167,7 +167,7 @@ TEST_F(SavedCopyFolder, FailuresAreToldOnceAndTheRecoveryToo) {
     std::vector<CopyStatus> told;
     const fs::path blocked = dir / "blocked";
     put("blocked", "a file where the folder should be");
-    SavedCopy copy(blocked, [&](const CopyStatus& status) {
+    FileSavedCopy copy(blocked, [&](const CopyStatus& status) {
         std::lock_guard lock(seen);
         told.push_back(status);
     });
@@ -204,7 +204,7 @@ TEST_F(SavedCopyFolder, ReadingOffersSoundCopiesAndKeepsDamagedOnesAside) {
         fs::create_directories(dir);
         if (c.current) put(cur, c.current);
         if (c.previous) put(prev, c.previous);
-        SavedCopy copy(dir, nullptr);
+        FileSavedCopy copy(dir, nullptr);
         const SavedCopies read = copy.read();
         EXPECT_EQ(read.current, c.read_current) << (c.current ? c.current : "none");
         EXPECT_EQ(read.previous, c.read_previous) << (c.previous ? c.previous : "none");
@@ -239,7 +239,7 @@ Reply store_call(Bridge& bridge, std::string command, std::string args) {
 }
 
 TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
-    SavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(dir, nullptr);
     CopyHost host(&copy);
     Bridge bridge(host, "k");
     const Reply kept = store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":1}"})");
@@ -264,7 +264,7 @@ TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
 }
 
 TEST_F(SavedCopyFolder, ALiteralIsDecodedOnTheWritingThreadAndNeverWrittenWhenItIsNoText) {
-    SavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(dir, nullptr);
     CopyHost host(&copy);
     Bridge bridge(host, "k");
     EXPECT_TRUE(store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":\"\u00e9\\n\"}"})").ok);

@@ -50,49 +50,49 @@ TEST_P(ServeTable, AnswersWithTheFileAndType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Resolver, ServeTable,
-    ::testing::Values(Case{"zanfora://localhost/", "index.html", "text/html"},
-                      Case{"zanfora://localhost", "index.html", "text/html"},
-                      Case{"zanfora://localhost/index.html", "index.html", "text/html"},
-                      Case{"zanfora://localhost/index.html?x=1#top", "index.html", "text/html"},
-                      Case{"zanfora://localhost/index%2Ehtml", "index.html", "text/html"},
-                      Case{"zanfora://localhost/index", "index.html", "text/html"},
-                      Case{"zanfora://localhost/anything/at/all", "index.html", "text/html"},
-                      Case{"zanfora://localhost/missing.png", "index.html", "text/html"},
-                      Case{"zanfora://localhost/missing.js", "index.html", "text/html"},
-                      Case{"zanfora://localhost/tailwind.css", "tailwind.css", "text/css"},
-                      Case{"zanfora://localhost/tailwind.css/", "tailwind.css", "text/css"},
-                      Case{"zanfora://localhost/assets/css/fonts.css", "assets/css/fonts.css", "text/css"},
-                      Case{"zanfora://localhost/assets/js/three.min.js", "assets/js/three.min.js", "text/javascript"},
-                      Case{"zanfora://localhost/assets/js/feather.min.js?v=2", "assets/js/feather.min.js",
+    ::testing::Values(Case{APP_ORIGIN "/", "index.html", "text/html"},
+                      Case{APP_ORIGIN, "index.html", "text/html"},
+                      Case{APP_ORIGIN "/index.html", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/index.html?x=1#top", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/index%2Ehtml", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/index", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/anything/at/all", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/missing.png", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/missing.js", "index.html", "text/html"},
+                      Case{APP_ORIGIN "/tailwind.css", "tailwind.css", "text/css"},
+                      Case{APP_ORIGIN "/tailwind.css/", "tailwind.css", "text/css"},
+                      Case{APP_ORIGIN "/assets/css/fonts.css", "assets/css/fonts.css", "text/css"},
+                      Case{APP_ORIGIN "/assets/js/three.min.js", "assets/js/three.min.js", "text/javascript"},
+                      Case{APP_ORIGIN "/assets/js/feather.min.js?v=2", "assets/js/feather.min.js",
                            "text/javascript"},
-                      Case{"zanfora://localhost/assets%2Fjs%2Fthree.min.js", "assets/js/three.min.js",
+                      Case{APP_ORIGIN "/assets%2Fjs%2Fthree.min.js", "assets/js/three.min.js",
                            "text/javascript"}));
 
 TEST(Serve, ThreeIsServedWhole) {
-    const Response r = serve("zanfora://localhost/assets/js/three.min.js");
+    const Response r = serve(APP_ORIGIN "/assets/js/three.min.js");
     EXPECT_EQ(r.body.size(), 603445u);
 }
 
 TEST(Serve, HeadersAreOriginTypeAndForPagesTheFramePolicy) {
-    const Response page = serve("zanfora://localhost/index.html");
-    EXPECT_EQ(header(page, "Access-Control-Allow-Origin"), "zanfora://localhost");
+    const Response page = serve(APP_ORIGIN "/index.html");
+    EXPECT_EQ(header(page, "Access-Control-Allow-Origin"), APP_ORIGIN);
     EXPECT_EQ(header(page, "Content-Security-Policy"), "frame-src 'self'");
     std::set<std::string> names;
     for (const auto& [k, v] : page.headers) names.insert(k);
     EXPECT_EQ(names, (std::set<std::string>{"Access-Control-Allow-Origin", "Content-Type", "Content-Security-Policy"}));
-    const Response script = serve("zanfora://localhost/assets/js/three.min.js");
+    const Response script = serve(APP_ORIGIN "/assets/js/three.min.js");
     names.clear();
     for (const auto& [k, v] : script.headers) names.insert(k);
     EXPECT_EQ(names, (std::set<std::string>{"Access-Control-Allow-Origin", "Content-Type"}));
 }
 
 TEST(Serve, EveryFontTheRulesNameIsServedAsAFont) {
-    const std::string css = serve("zanfora://localhost/assets/css/fonts.css").body;
+    const std::string css = serve(APP_ORIGIN "/assets/css/fonts.css").body;
     const std::regex url(R"re(url\("\.\./fonts/([^"]+)"\))re");
     std::size_t count = 0;
     for (auto it = std::sregex_iterator(css.begin(), css.end(), url); it != std::sregex_iterator(); ++it) {
         const std::string name = (*it)[1];
-        const Response r = serve("zanfora://localhost/assets/fonts/" + name);
+        const Response r = serve(APP_ORIGIN "/assets/fonts/" + name);
         EXPECT_EQ(header(r, "Content-Type"), "application/font-woff") << name;
         EXPECT_EQ(r.body, file_bytes(std::filesystem::path(ZANFORA_DIST_DIR) / "assets/fonts" / name)) << name;
         ++count;
@@ -116,8 +116,8 @@ TEST(Packed, EveryEntryUnpacksToItsFile) {
 TEST(Packed, ScriptHashesAreThoseOfTheServedScripts) {
     const auto hashes = packed::script_hashes();
     ASSERT_EQ(hashes.size(), 2u);
-    EXPECT_EQ(hashes[0], test::csp_sha256(serve("zanfora://localhost/assets/js/feather.min.js").body));
-    EXPECT_EQ(hashes[1], test::csp_sha256(serve("zanfora://localhost/assets/js/three.min.js").body));
+    EXPECT_EQ(hashes[0], test::csp_sha256(serve(APP_ORIGIN "/assets/js/feather.min.js").body));
+    EXPECT_EQ(hashes[1], test::csp_sha256(serve(APP_ORIGIN "/assets/js/three.min.js").body));
     EXPECT_TRUE(packed::inline_script_hashes().empty());
 }
 

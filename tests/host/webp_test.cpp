@@ -46,7 +46,7 @@ std::string gradient(std::uint32_t w, std::uint32_t h) {
 Reply encode(const std::string& args) {
     static NoHost host;
     static Bridge bridge(host, "k");
-    return bridge.dispatch(Call{"k", "encode_webp", args, false, "zanfora://localhost", "main"});
+    return bridge.dispatch(Call{"k", "encode_webp", args, false, APP_ORIGIN, "main"});
 }
 
 TEST(EncodeWebp, RoundTripsThroughTheBridge) {

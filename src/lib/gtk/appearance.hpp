@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/platform/appearance.hpp"
+#include "gtk/portal_value.hpp"
 #include "gtk/handles.hpp"
 
 #include <gio/gio.h>

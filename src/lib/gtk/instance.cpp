@@ -1,6 +1,7 @@
 #include "gtk/instance.hpp"
 
 #include "core/identity.hpp"
+#include "gtk/bus_name.hpp"
 
 #include <array>
 
@@ -27,7 +28,8 @@ std::variant<ProfileClaim, std::string> Instance::claim(const std::string& dir) 
     auto attempt = LockAttempt::acquire(dir);
     if (auto* failure = std::get_if<std::string>(&attempt)) return *failure;
     if (auto* held = std::get_if<HeldElsewhere>(&attempt)) {
-        if (held->app_id.empty() || !raise_running(held->app_id))
+        const std::string app_id = trusted_app_id(held->app_id);
+        if (app_id.empty() || !raise_running(app_id))
             g_printerr("%s is already running with the profile %s\n", std::string(identity::product_name).c_str(),
                        dir.c_str());
         return ProfileClaim::InUse;

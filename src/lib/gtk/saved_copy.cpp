@@ -11,7 +11,7 @@ struct Told {
 }  // namespace
 
 HostCopy::HostCopy(std::string dir) {
-    copy_ = std::make_unique<SavedCopy>(std::move(dir), [this](const CopyStatus& status) {
+    copy_ = std::make_unique<FileSavedCopy>(std::move(dir), [this](const CopyStatus& status) {
         if (status.failure) g_printerr("zanfora: the saved project cannot be kept: %s\n", status.failure->c_str());
         // The page lives on the main loop; the writing thread only hands the outcome over.
         auto* told = new Told{this, status};

@@ -1,10 +1,9 @@
 #include "core/assets/resolve.hpp"
 
-#include <glib.h>
-
 #include "core/assets/table.hpp"
 #include "core/assets/utf8.hpp"
 #include "core/identity.hpp"
+#include "core/text/hex.hpp"
 
 namespace zanfora {
 
@@ -15,8 +14,10 @@ std::string percent_decode(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '%' && i + 2 < s.size() && g_ascii_isxdigit(s[i + 1]) && g_ascii_isxdigit(s[i + 2])) {
-            out += static_cast<char>(g_ascii_xdigit_value(s[i + 1]) * 16 + g_ascii_xdigit_value(s[i + 2]));
+        const int high = i + 2 < s.size() ? hex_digit_value(s[i + 1]) : -1;
+        const int low = i + 2 < s.size() ? hex_digit_value(s[i + 2]) : -1;
+        if (s[i] == '%' && high >= 0 && low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             out += s[i];

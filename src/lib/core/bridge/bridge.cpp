@@ -1,12 +1,8 @@
 #include "core/bridge/bridge.hpp"
 
-#include <glib.h>
-#include <sys/random.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -20,6 +16,8 @@
 #include "core/bridge/webp.hpp"
 #include "core/identity.hpp"
 #include "core/platform/opener.hpp"
+#include "core/system/random.hpp"
+#include "core/text/base64.hpp"
 
 namespace zanfora {
 
@@ -40,27 +38,6 @@ bool same_key(std::string_view a, std::string_view b) {
     unsigned char diff = 0;
     for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
-}
-
-// Strict Base64: g_base64_decode skips characters it does not know, which
-// would turn garbage into a plausible pixel buffer.
-std::optional<std::string> decode_base64(const std::string& text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    const std::size_t pad = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
-    const bool alphabet = std::all_of(text.begin(), text.end() - static_cast<std::ptrdiff_t>(pad), [](char c) {
-        return g_ascii_isalnum(c) || c == '+' || c == '/';
-    });
-    if (!alphabet) return std::nullopt;
-    if (text.empty()) return std::string();
-    gsize len = 0;
-    std::unique_ptr<guchar, decltype(&g_free)> bytes(g_base64_decode(text.c_str(), &len), &g_free);
-    return std::string(reinterpret_cast<const char*>(bytes.get()), len);
-}
-
-std::string encode_base64(std::string_view bytes) {
-    std::unique_ptr<gchar, decltype(&g_free)> text(
-        g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size()), &g_free);
-    return text.get();
 }
 
 Reply greet(const Call& call, HostServices&) {
@@ -188,15 +165,7 @@ bool granted(std::string_view name) {
 
 std::optional<std::string> draw_run_key() {
     unsigned char raw[32];
-    std::size_t got = 0;
-    while (got < sizeof raw) {
-        const ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        got += static_cast<std::size_t>(n);
-    }
+    if (!fill_random(raw, sizeof raw)) return std::nullopt;
     static constexpr char hex[] = "0123456789abcdef";
     std::string key;
     for (unsigned char b : raw) {

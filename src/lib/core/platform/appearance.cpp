@@ -1,24 +1,9 @@
 #include "core/platform/appearance.hpp"
 
-#include <memory>
-
 namespace zanfora {
 
-std::optional<ColourScheme> colour_scheme_from_portal(GVariant* value) {
-    struct Unref {
-        void operator()(GVariant* v) const noexcept { g_variant_unref(v); }
-    };
-    // `value` is borrowed; each unwrapped level is held here. A broken or hostile bus peer can nest
-    // variants at will: more levels than any real reply has are no answer.
-    std::unique_ptr<GVariant, Unref> held;
-    GVariant* current = value;
-    for (int depth = 0; current && g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT); ++depth) {
-        if (depth == 3) return std::nullopt;
-        held.reset(g_variant_get_variant(current));
-        current = held.get();
-    }
-    if (!current || !g_variant_is_of_type(current, G_VARIANT_TYPE_UINT32)) return std::nullopt;
-    switch (g_variant_get_uint32(current)) {
+std::optional<ColourScheme> colour_scheme_from_portal_number(std::uint32_t value) {
+    switch (value) {
         case 0: return ColourScheme::NoPreference;
         case 1: return ColourScheme::PreferDark;
         case 2: return ColourScheme::PreferLight;

@@ -3,8 +3,7 @@
 // (org.gnome.desktop.interface color-scheme) report it.
 #pragma once
 
-#include <glib.h>
-
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -12,9 +11,8 @@ namespace zanfora {
 
 enum class ColourScheme { NoPreference, PreferDark, PreferLight };
 
-// A portal reply or SettingChanged value: a uint32 (0, 1, 2), possibly wrapped in
-// variants (Read wraps it twice, ReadOne once). Anything else is no answer.
-std::optional<ColourScheme> colour_scheme_from_portal(GVariant* value);
+// The number the settings portal reports: 0, 1, 2. Anything else is no answer.
+std::optional<ColourScheme> colour_scheme_from_portal_number(std::uint32_t value);
 
 // The GSettings enum nick: "default", "prefer-dark", "prefer-light".
 std::optional<ColourScheme> colour_scheme_from_gsettings(std::string_view nick);

@@ -1,17 +1,13 @@
 #include "core/platform/drop.hpp"
 
-#include <glib.h>
 #include <nlohmann/json.hpp>
 
-#include <memory>
+#include "core/assets/utf8.hpp"
+#include "core/text/base64.hpp"
+#include "core/text/hex.hpp"
 
 namespace zanfora {
 namespace {
-
-struct GFree {
-    void operator()(gpointer p) const noexcept { g_free(p); }
-};
-using Chars = std::unique_ptr<gchar, GFree>;
 
 constexpr std::string_view kBlanks = " \t";
 
@@ -23,18 +19,58 @@ std::string_view trimmed(std::string_view line) {
 
 std::string name_of(const DropEntry& entry) {
     if (!entry.path) return entry.uri;
-    return Chars(g_filename_display_basename(entry.path->c_str())).get();
+    // The last component, shown as text: bytes that are not UTF-8 become U+FFFD.
+    const std::string& path = *entry.path;
+    const auto slash = path.find_last_of('/');
+    return utf8_make_valid(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+bool ascii_iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A path's percent-escapes decoded; none for a broken escape, or one that would hide a NUL or a
+// separator inside a name.
+std::optional<std::string> decoded_path(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            out += path[i];
+            continue;
+        }
+        if (i + 2 >= path.size()) return std::nullopt;
+        const int high = hex_digit_value(path[i + 1]);
+        const int low = hex_digit_value(path[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        const char byte = static_cast<char>(high * 16 + low);
+        if (byte == '\0' || byte == '/') return std::nullopt;
+        out += byte;
+        i += 2;
+    }
+    return out;
 }
 
 }  // namespace
 
 std::optional<std::string> local_path_of(const std::string& uri) {
-    gchar* host = nullptr;
-    Chars path(g_filename_from_uri(uri.c_str(), &host, nullptr));
-    Chars host_owned(host);
-    if (!path) return std::nullopt;
-    if (host && g_ascii_strcasecmp(host, "localhost") != 0) return std::nullopt;
-    return std::string(path.get());
+    constexpr std::string_view kScheme = "file://";
+    const std::string_view text(uri);
+    if (text.size() < kScheme.size() || !ascii_iequals(text.substr(0, kScheme.size()), kScheme)) return std::nullopt;
+    const std::string_view rest = text.substr(kScheme.size());
+    const auto slash = rest.find('/');
+    if (slash == std::string_view::npos) return std::nullopt;
+    const std::string_view host = rest.substr(0, slash);
+    if (!host.empty() && !ascii_iequals(host, "localhost")) return std::nullopt;
+    // A fragment or a query is no part of a file's name.
+    const std::string_view path = rest.substr(slash);
+    if (path.find_first_of("#?") != std::string_view::npos) return std::nullopt;
+    return decoded_path(path);
 }
 
 std::vector<DropEntry> read_uri_list(std::string_view text) {
@@ -56,8 +92,7 @@ std::string drop_script(const std::vector<DroppedFile>& files) {
     for (const DroppedFile& file : files) {
         nlohmann::json data = nullptr;
         if (file.bytes) {
-            Chars base64(g_base64_encode(reinterpret_cast<const guchar*>(file.bytes->data()), file.bytes->size()));
-            data = base64.get();
+            data = encode_base64(*file.bytes);
         }
         list.push_back({{"name", file.name},
                         {"size", file.size},

@@ -1,13 +1,8 @@
 #include "core/platform/instance.hpp"
 
-#include "core/identity.hpp"
-
-#include <gio/gio.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -46,9 +41,7 @@ std::string read_note(int fd) {
     char buffer[256];
     const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
     if (n <= 0) return {};
-    std::string text(buffer, static_cast<std::size_t>(n));
-    // Only a well-formed bus name is worth knocking at.
-    return g_dbus_is_name(text.c_str()) && !g_dbus_is_unique_name(text.c_str()) ? text : std::string();
+    return std::string(buffer, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -64,17 +57,6 @@ std::variant<ProfileLock, HeldElsewhere, std::string> LockAttempt::acquire(const
         if (errno == EWOULDBLOCK) return HeldElsewhere{read_note(fd)};
         return "cannot lock " + path + ": " + std::strerror(errno);
     }
-}
-
-std::string instance_app_id(std::string_view profile_dir, bool plain_id_taken) {
-    std::string id(identity::identifier);
-    if (!plain_id_taken) return id;
-    std::unique_ptr<gchar, decltype(&g_free)> sum(
-        g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(profile_dir.data()),
-                                    profile_dir.size()),
-        &g_free);
-    // A bus name element may not start with a digit.
-    return id + ".profile_" + std::string(sum.get(), 16);
 }
 
 }  // namespace zanfora

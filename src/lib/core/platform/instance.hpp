@@ -1,7 +1,8 @@
 // One run of the program per profile: the first run holds a lock in the
 // profile folder for as long as it lives; a second start finds it held and,
 // where a session bus exists, asks the first run to raise its window through
-// the application identifier the first run noted in the lock file.
+// the application identifier the first run noted in the lock file (which
+// notes are trusted is the bus side's to say: gtk/bus_name.hpp).
 #pragma once
 
 #include <string>
@@ -31,7 +32,7 @@ private:
     int fd_ = -1;
 };
 
-// Another run holds the profile; `app_id` is what it noted (may be empty).
+// Another run holds the profile; `app_id` is what it noted, as it is (may be empty).
 struct HeldElsewhere {
     std::string app_id;
 };
@@ -41,11 +42,5 @@ struct LockAttempt {
     // never inherited by child processes. A string: why it cannot be taken.
     static std::variant<ProfileLock, HeldElsewhere, std::string> acquire(const std::string& dir);
 };
-
-// The application identifier a run of the profile `profile_dir` registers on
-// the session bus: the program's identifier, or, when another profile's run
-// holds that already (another HOME on the same bus), one made unique to this
-// profile folder.
-std::string instance_app_id(std::string_view profile_dir, bool plain_id_taken);
 
 }  // namespace zanfora

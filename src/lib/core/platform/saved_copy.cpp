@@ -33,10 +33,10 @@ std::string saved_copy_script(const CopyStatus& status) {
            detail.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) + "}));";
 }
 
-SavedCopy::SavedCopy(std::string dir, Listener listener)
+FileSavedCopy::FileSavedCopy(std::string dir, Listener listener)
     : dir_(std::move(dir)), listener_(std::move(listener)), thread_([this] { run(); }) {}
 
-SavedCopy::~SavedCopy() {
+FileSavedCopy::~FileSavedCopy() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -45,7 +45,7 @@ SavedCopy::~SavedCopy() {
     thread_.join();
 }
 
-bool SavedCopy::keep(std::string text) {
+bool FileSavedCopy::keep(std::string text) {
     if (text.empty()) return false;
     {
         std::lock_guard lock(mutex_);
@@ -55,7 +55,7 @@ bool SavedCopy::keep(std::string text) {
     return true;
 }
 
-bool SavedCopy::keep_literal(std::string literal) {
+bool FileSavedCopy::keep_literal(std::string literal) {
     if (literal.size() < 2 || literal.front() != '"' || literal.back() != '"' || literal == "\"\"") return false;
     {
         std::lock_guard lock(mutex_);
@@ -65,18 +65,18 @@ bool SavedCopy::keep_literal(std::string literal) {
     return true;
 }
 
-CopyStatus SavedCopy::status() {
+CopyStatus FileSavedCopy::status() {
     std::lock_guard lock(mutex_);
     return status_;
 }
 
-CopyStatus SavedCopy::flush() {
+CopyStatus FileSavedCopy::flush() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return !pending_ && !writing_; });
     return status_;
 }
 
-void SavedCopy::run() {
+void FileSavedCopy::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return pending_ || stopping_; });
@@ -119,7 +119,7 @@ std::uint64_t generation_at_end(std::string_view tail) {
     return std::stoull(std::string(tail.substr(tail.size() - digits)));
 }
 
-std::optional<std::string> SavedCopy::read_one(bool previous, std::vector<std::string>& damaged) {
+std::optional<std::string> FileSavedCopy::read_one(bool previous, std::vector<std::string>& damaged) {
     const std::string name = previous ? kSavedPreviousName : kSavedCopyName;
     auto text = read_whole_file(join(dir_, name));
     if (!text) return std::nullopt;
@@ -129,14 +129,14 @@ std::optional<std::string> SavedCopy::read_one(bool previous, std::vector<std::s
     return std::nullopt;
 }
 
-SavedCopies SavedCopy::read() {
+SavedCopies FileSavedCopy::read() {
     SavedCopies copies;
     copies.current = read_one(false, copies.damaged);
     copies.previous = read_one(true, copies.damaged);
     return copies;
 }
 
-CopyInfos SavedCopy::peek() {
+CopyInfos FileSavedCopy::peek() {
     const auto info = [&](const char* name) -> std::optional<CopyInfo> {
         const auto tail = read_file_end(join(dir_, name), 64);
         if (!tail) return std::nullopt;
@@ -145,7 +145,7 @@ CopyInfos SavedCopy::peek() {
     return CopyInfos{info(kSavedCopyName), info(kSavedPreviousName)};
 }
 
-bool SavedCopy::forget() {
+bool FileSavedCopy::forget() {
     flush();
     std::lock_guard lock(mutex_);
     const bool current = remove_file(dir_, kSavedCopyName);

@@ -55,42 +55,58 @@ std::uint64_t generation_at_end(std::string_view tail);
 // detail {failure: text | null, attempts}.
 std::string saved_copy_script(const CopyStatus& status);
 
+// What the bridge's store commands use of the host's copy; a backend that keeps one hands it over
+// (HostServices::saved_copy), so the commands need no file code of their own.
 class SavedCopy {
+public:
+    virtual ~SavedCopy() = default;
+    virtual bool keep(std::string text) = 0;
+    virtual bool keep_literal(std::string literal) = 0;
+    virtual CopyStatus status() = 0;
+    virtual CopyStatus flush() = 0;
+    virtual SavedCopies read() = 0;
+    virtual CopyInfos peek() = 0;
+    virtual std::optional<std::string> read_one(bool previous, std::vector<std::string>& damaged) = 0;
+    virtual bool forget() = 0;
+};
+
+// The copy in files of a folder, written by the safe write on a thread of its own.
+class FileSavedCopy final : public SavedCopy {
 public:
     // Told on the writing thread whenever the outcome changes (a first failure, a new reason, the
     // first success after failures); the caller moves it to its own thread.
     using Listener = std::function<void(const CopyStatus&)>;
 
-    SavedCopy(std::string dir, Listener listener);
-    ~SavedCopy();  // writes what is pending, then ends the thread
-    SavedCopy(const SavedCopy&) = delete;
-    SavedCopy& operator=(const SavedCopy&) = delete;
+    FileSavedCopy(std::string dir, Listener listener);
+    ~FileSavedCopy() override;  // writes what is pending, then ends the thread
+    FileSavedCopy(const FileSavedCopy&) = delete;
+    FileSavedCopy& operator=(const FileSavedCopy&) = delete;
 
     // Queues `text` to be written; an earlier text not yet written is dropped for it. An empty
     // text is refused (false): it would replace a saved project with nothing.
-    bool keep(std::string text);
+    bool keep(std::string text) override;
     // The same for a text still written as a JSON string literal ("..." with its escapes), decoded
     // on the writing thread: decoding megabytes costs tens of milliseconds the caller's thread
     // need not spend. A literal that is not one string, or an empty one, is never written (the
     // outcome says so).
-    bool keep_literal(std::string literal);
+    bool keep_literal(std::string literal) override;
 
     // The outcome of the latest write, without waiting.
-    CopyStatus status();
+    CopyStatus status() override;
 
     // Blocks until everything queued so far is written or has failed; the status after it.
-    CopyStatus flush();
+    CopyStatus flush() override;
 
     // The copies on disk (reads the files, moves damaged ones aside). Call before the first keep.
-    SavedCopies read();
+    SavedCopies read() override;
     // The generations and sizes of the copies on disk, read from the files' ends only.
-    CopyInfos peek();
+    CopyInfos peek() override;
     // One copy's text ("current" or "previous"); nullopt when it is missing or damaged (then it
     // is moved aside and its new name added to `damaged`).
-    std::optional<std::string> read_one(bool previous, std::vector<std::string>& damaged);
+    std::optional<std::string> read_one(bool previous, std::vector<std::string>& damaged) override;
 
     // Removes both generations (the reset): false when one could not be removed.
-    bool forget();
+    bool forget() override;
 
     const std::string& dir() const { return dir_; }
 

@@ -1,0 +1,690 @@
+/* A test double of the WebView2 runtime: a DLL named WebView2Loader.dll that
+ * exports the loader's two entry points and implements the environment,
+ * controller, web view, settings, request/response and event-argument objects
+ * the program uses. It plays one scenario (ZANFORA_DOUBLE_SCENARIO: run,
+ * environment-fails, controller-fails, or stay: the page opens and nothing more) and writes what the program did to the
+ * log file ZANFORA_DOUBLE_LOG, one line per event; the bodies of the answers
+ * to the requests listed in ZANFORA_DOUBLE_REQUESTS go to ZANFORA_DOUBLE_OUT.
+ * Every object counts its references; at the end the log says how many are
+ * left. Methods the program is not expected to call answer E_NOTIMPL and say
+ * so in the log. */
+#define COBJMACROS
+#include <windows.h>
+#include <WebView2.h>
+#include <shlwapi.h>
+
+#include <stdio.h>
+#include <string.h>
+#include <wchar.h>
+
+enum Kind { ENVIRONMENT, CONTROLLER, VIEW, SETTINGS, RESPONSE, REQUEST, RESOURCE_ARGS, MESSAGE_ARGS,
+            NAVIGATION_ARGS, NEW_WINDOW_ARGS, FAILED_ARGS, DOWNLOAD_ARGS };
+
+typedef struct Object {
+    const void* vtbl;
+    LONG refs;
+    enum Kind kind;
+    const IID* iids[5];
+    wchar_t* uri;      /* request, navigation and window arguments; message source */
+    wchar_t* json;     /* message */
+    BOOL gesture;
+    BOOL decided;      /* cancel / handled */
+    struct Object* child;  /* controller: view; view: settings; resource args: request */
+    struct Object* response;
+    IStream* stream;
+    int status;
+    wchar_t* reason;
+    wchar_t* headers;
+} Object;
+
+static FILE* journal;
+static LONG live;
+static int environment_fails, controller_fails, stay;
+static HWND parent;
+static Object* the_environment;
+static int navigations;
+static wchar_t key[128];
+
+/* ---- the journal ---- */
+
+static void note(const char* format, ...) {
+    if (!journal) return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(journal, format, args);
+    va_end(args);
+    fputc('\n', journal);
+    fflush(journal);
+}
+
+static char* utf8(const wchar_t* text) {
+    static char buffers[4][65536];
+    static int next;
+    char* out = buffers[next++ % 4];
+    out[0] = 0;
+    if (text) WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof buffers[0], NULL, NULL);
+    return out;
+}
+
+static wchar_t* copy(const wchar_t* text) {
+    size_t n = wcslen(text) + 1;
+    wchar_t* out = CoTaskMemAlloc(n * sizeof(wchar_t));
+    memcpy(out, text, n * sizeof(wchar_t));
+    return out;
+}
+
+static wchar_t* own(const wchar_t* text) { return text ? _wcsdup(text) : NULL; }
+
+/* ---- the objects ---- */
+
+static HRESULT STDMETHODCALLTYPE not_expected(void* self) {
+    note("unexpected call on object %d", ((Object*)self)->kind);
+    return E_NOTIMPL;
+}
+
+static HRESULT STDMETHODCALLTYPE query(void* self, REFIID iid, void** out) {
+    Object* object = self;
+    *out = NULL;
+    if (IsEqualIID(iid, &IID_IUnknown)) goto found;
+    for (int i = 0; i < 5 && object->iids[i]; ++i)
+        if (IsEqualIID(iid, object->iids[i])) goto found;
+    return E_NOINTERFACE;
+found:
+    *out = object;
+    InterlockedIncrement(&object->refs);
+    return S_OK;
+}
+
+static ULONG STDMETHODCALLTYPE add_ref(void* self) { return (ULONG)InterlockedIncrement(&((Object*)self)->refs); }
+
+static void release_object(Object* object);
+static ULONG STDMETHODCALLTYPE release(void* self) {
+    Object* object = self;
+    LONG left = InterlockedDecrement(&object->refs);
+    if (left == 0) release_object(object);
+    return (ULONG)left;
+}
+
+static void release_object(Object* object) {
+    if (object->child) release(object->child);
+    if (object->response) release(object->response);
+    if (object->stream) IStream_Release(object->stream);
+    free(object->uri);
+    free(object->json);
+    free(object->reason);
+    free(object->headers);
+    free(object);
+    InterlockedDecrement(&live);
+}
+
+/* Every slot of a vtable not filled in below answers not_expected. */
+static void fill(void* vtbl, size_t size) {
+    void (**slots)(void) = vtbl;
+    for (size_t i = 0; i < size / sizeof *slots; ++i) slots[i] = (void (*)(void))not_expected;
+    slots[0] = (void (*)(void))query;
+    slots[1] = (void (*)(void))add_ref;
+    slots[2] = (void (*)(void))release;
+}
+
+static Object* make(enum Kind kind, const void* vtbl, const IID* a, const IID* b, const IID* c, const IID* d) {
+    Object* object = calloc(1, sizeof *object);
+    object->vtbl = vtbl;
+    object->refs = 1;
+    object->kind = kind;
+    object->iids[0] = a;
+    object->iids[1] = b;
+    object->iids[2] = c;
+    object->iids[3] = d;
+    InterlockedIncrement(&live);
+    return object;
+}
+
+/* ---- handlers the program registered ---- */
+
+enum Event { RESOURCE, MESSAGE, NAVIGATION, FRAME_NAVIGATION, NEW_WINDOW, DIALOG, FAILED, DOWNLOAD, EVENTS };
+static const char* event_names[EVENTS] = {"WebResourceRequested", "WebMessageReceived", "NavigationStarting",
+                                          "FrameNavigationStarting", "NewWindowRequested", "ScriptDialogOpening",
+                                          "ProcessFailed", "DownloadStarting"};
+static IUnknown* handlers[EVENTS];
+
+typedef HRESULT(STDMETHODCALLTYPE* Invoke)(void* self, void* a, void* b);
+static void fire(enum Event event, Object* view, Object* args) {
+    IUnknown* handler = handlers[event];
+    if (!handler) {
+        note("no handler for %s", event_names[event]);
+        return;
+    }
+    Invoke invoke = (Invoke)((void**)handler->lpVtbl)[3];
+    invoke(handler, view, args);
+}
+
+static HRESULT subscribe(enum Event event, IUnknown* handler, EventRegistrationToken* token) {
+    if (handlers[event]) note("second handler for %s", event_names[event]);
+    IUnknown_AddRef(handler);
+    handlers[event] = handler;
+    token->value = event + 1;
+    note("add %s", event_names[event]);
+    return S_OK;
+}
+
+static HRESULT unsubscribe(enum Event event, EventRegistrationToken token) {
+    if (token.value != event + 1 || !handlers[event]) {
+        note("remove %s with a wrong token", event_names[event]);
+        return E_INVALIDARG;
+    }
+    IUnknown_Release(handlers[event]);
+    handlers[event] = NULL;
+    note("remove %s", event_names[event]);
+    return S_OK;
+}
+
+#define SUBSCRIPTION(NAME, EVENT, HANDLER)                                                               \
+    static HRESULT STDMETHODCALLTYPE add_##NAME(ICoreWebView2_4* self, HANDLER* handler,                  \
+                                                EventRegistrationToken* token) {                           \
+        (void)self;                                                                                        \
+        return subscribe(EVENT, (IUnknown*)handler, token);                                               \
+    }                                                                                                      \
+    static HRESULT STDMETHODCALLTYPE remove_##NAME(ICoreWebView2_4* self, EventRegistrationToken token) { \
+        (void)self;                                                                                        \
+        return unsubscribe(EVENT, token);                                                                  \
+    }
+SUBSCRIPTION(resource, RESOURCE, ICoreWebView2WebResourceRequestedEventHandler)
+SUBSCRIPTION(message, MESSAGE, ICoreWebView2WebMessageReceivedEventHandler)
+SUBSCRIPTION(navigation, NAVIGATION, ICoreWebView2NavigationStartingEventHandler)
+SUBSCRIPTION(frame_navigation, FRAME_NAVIGATION, ICoreWebView2NavigationStartingEventHandler)
+SUBSCRIPTION(new_window, NEW_WINDOW, ICoreWebView2NewWindowRequestedEventHandler)
+SUBSCRIPTION(dialog, DIALOG, ICoreWebView2ScriptDialogOpeningEventHandler)
+SUBSCRIPTION(failed, FAILED, ICoreWebView2ProcessFailedEventHandler)
+SUBSCRIPTION(download, DOWNLOAD, ICoreWebView2DownloadStartingEventHandler)
+
+/* ---- the steps, run from the program's own message loop ---- */
+
+static void schedule(void (*step)(void));
+static void (*pending_step)(void);
+static void CALLBACK on_timer(HWND window, UINT message, UINT_PTR id, DWORD time) {
+    (void)window, (void)message, (void)time;
+    KillTimer(NULL, id);
+    void (*step)(void) = pending_step;
+    pending_step = NULL;
+    if (step) step();
+}
+static void schedule(void (*step)(void)) {
+    pending_step = step;
+    SetTimer(NULL, 0, 1, on_timer);
+}
+
+/* ---- settings ---- */
+static ICoreWebView2Settings3Vtbl settings_vtbl;
+static HRESULT STDMETHODCALLTYPE put_dialogs(ICoreWebView2Settings3* self, BOOL on) {
+    (void)self;
+    note("settings: default script dialogs %d", on);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE put_zoom(ICoreWebView2Settings3* self, BOOL on) {
+    (void)self;
+    note("settings: zoom control %d", on);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE put_keys(ICoreWebView2Settings3* self, BOOL on) {
+    (void)self;
+    note("settings: browser accelerator keys %d", on);
+    return S_OK;
+}
+
+/* ---- event arguments ---- */
+static ICoreWebView2WebResourceRequestVtbl request_vtbl;
+static ICoreWebView2WebResourceResponseVtbl response_vtbl;
+static ICoreWebView2WebResourceRequestedEventArgsVtbl resource_args_vtbl;
+static ICoreWebView2WebMessageReceivedEventArgsVtbl message_args_vtbl;
+static ICoreWebView2NavigationStartingEventArgsVtbl navigation_args_vtbl;
+static ICoreWebView2NewWindowRequestedEventArgsVtbl new_window_args_vtbl;
+static ICoreWebView2ProcessFailedEventArgsVtbl failed_args_vtbl;
+static ICoreWebView2DownloadStartingEventArgsVtbl download_args_vtbl;
+
+static HRESULT STDMETHODCALLTYPE request_uri(ICoreWebView2WebResourceRequest* self, LPWSTR* uri) {
+    *uri = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE args_request(ICoreWebView2WebResourceRequestedEventArgs* self,
+                                              ICoreWebView2WebResourceRequest** request) {
+    Object* args = (Object*)self;
+    add_ref(args->child);
+    *request = (ICoreWebView2WebResourceRequest*)args->child;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE args_put_response(ICoreWebView2WebResourceRequestedEventArgs* self,
+                                                   ICoreWebView2WebResourceResponse* response) {
+    Object* args = (Object*)self;
+    if (args->response) release(args->response);
+    add_ref(response);
+    args->response = (Object*)response;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE message_source(ICoreWebView2WebMessageReceivedEventArgs* self, LPWSTR* source) {
+    *source = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE message_json(ICoreWebView2WebMessageReceivedEventArgs* self, LPWSTR* json) {
+    *json = copy(((Object*)self)->json);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE navigation_uri(ICoreWebView2NavigationStartingEventArgs* self, LPWSTR* uri) {
+    *uri = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE navigation_gesture(ICoreWebView2NavigationStartingEventArgs* self, BOOL* gesture) {
+    *gesture = ((Object*)self)->gesture;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE navigation_cancel(ICoreWebView2NavigationStartingEventArgs* self, BOOL cancel) {
+    ((Object*)self)->decided = cancel;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE window_uri(ICoreWebView2NewWindowRequestedEventArgs* self, LPWSTR* uri) {
+    *uri = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE window_gesture(ICoreWebView2NewWindowRequestedEventArgs* self, BOOL* gesture) {
+    *gesture = ((Object*)self)->gesture;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE window_handled(ICoreWebView2NewWindowRequestedEventArgs* self, BOOL handled) {
+    ((Object*)self)->decided = handled;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE failed_kind(ICoreWebView2ProcessFailedEventArgs* self,
+                                             COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
+    (void)self;
+    *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+    return S_OK;
+}
+
+static HRESULT STDMETHODCALLTYPE download_path(ICoreWebView2DownloadStartingEventArgs* self, LPWSTR* path) {
+    *path = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE download_put_path(ICoreWebView2DownloadStartingEventArgs* self, LPCWSTR path) {
+    Object* args = (Object*)self;
+    free(args->json);
+    args->json = own(path);
+    return S_OK;
+}
+
+/* ---- the web view ---- */
+static ICoreWebView2_4Vtbl view_vtbl;
+static Object* the_view;
+
+static HRESULT STDMETHODCALLTYPE view_settings(ICoreWebView2_4* self, ICoreWebView2Settings** settings) {
+    Object* view = (Object*)self;
+    add_ref(view->child);
+    *settings = (ICoreWebView2Settings*)view->child;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE view_add_script(ICoreWebView2_4* self, LPCWSTR script,
+                                                 ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* done) {
+    (void)self;
+    const wchar_t* at = wcsstr(script, L"const key = \"");
+    if (at && !key[0]) {
+        at += wcslen(L"const key = \"");
+        size_t n = 0;
+        while (at[n] && at[n] != L'"' && n + 1 < sizeof key / sizeof *key) ++n;
+        wcsncpy(key, at, n);
+        key[n] = 0;
+    }
+    note("script at document start: %zu characters%s%s", wcslen(script),
+         wcsstr(script, L"__HOST__") && wcsstr(script, L"postMessage") ? ", the host interface" : "",
+         wcsstr(script, L"opener:open_url") ? ", the link script" : "");
+    if (done) note("unexpected completion handler for a script");
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE view_filter(ICoreWebView2_4* self, LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+    (void)self;
+    note("filter %s context %d", utf8(uri), (int)context);
+    return S_OK;
+}
+static void play_page(void);
+static void close_window(void);
+static HRESULT STDMETHODCALLTYPE view_navigate(ICoreWebView2_4* self, LPCWSTR uri) {
+    (void)self;
+    note("navigate %s", utf8(uri));
+    if (!stay) schedule(++navigations == 1 ? play_page : close_window);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE view_post_json(ICoreWebView2_4* self, LPCWSTR json) {
+    (void)self;
+    note("posted %s", utf8(json));
+    return S_OK;
+}
+
+/* ---- the controller ---- */
+static ICoreWebView2ControllerVtbl controller_vtbl;
+static HRESULT STDMETHODCALLTYPE controller_view(ICoreWebView2Controller* self, ICoreWebView2** view) {
+    Object* controller = (Object*)self;
+    if (!controller->child) {
+        note("the view asked for after Close");
+        return E_FAIL;
+    }
+    add_ref(controller->child);
+    *view = (ICoreWebView2*)controller->child;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE controller_bounds(ICoreWebView2Controller* self, RECT bounds) {
+    (void)self;
+    note("bounds %ldx%ld", bounds.right - bounds.left, bounds.bottom - bounds.top);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE controller_visible(ICoreWebView2Controller* self, BOOL visible) {
+    (void)self;
+    note("visible %d", visible);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE controller_close(ICoreWebView2Controller* self) {
+    Object* controller = (Object*)self;
+    note("controller closed");
+    for (int event = 0; event < EVENTS; ++event)
+        if (handlers[event]) note("still subscribed at Close: %s", event_names[event]);
+    if (controller->child) release(controller->child);
+    controller->child = NULL;
+    return S_OK;
+}
+
+/* ---- the environment ---- */
+static ICoreWebView2EnvironmentVtbl environment_vtbl;
+static ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* controller_done;
+static ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* environment_done;
+
+static void finish_controller(void) {
+    ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done = controller_done;
+    controller_done = NULL;
+    if (controller_fails) {
+        done->lpVtbl->Invoke(done, E_ACCESSDENIED, NULL);
+    } else {
+        Object* settings = make(SETTINGS, &settings_vtbl, &IID_ICoreWebView2Settings, &IID_ICoreWebView2Settings2,
+                                &IID_ICoreWebView2Settings3, NULL);
+        the_view = make(VIEW, &view_vtbl, &IID_ICoreWebView2, &IID_ICoreWebView2_2, &IID_ICoreWebView2_3,
+                        &IID_ICoreWebView2_4);
+        the_view->child = settings;
+        Object* controller = make(CONTROLLER, &controller_vtbl, &IID_ICoreWebView2Controller, NULL, NULL, NULL);
+        controller->child = the_view;
+        done->lpVtbl->Invoke(done, S_OK, (ICoreWebView2Controller*)controller);
+        release(controller);
+    }
+    done->lpVtbl->Release(done);
+}
+
+static HRESULT STDMETHODCALLTYPE environment_controller(ICoreWebView2Environment* self, HWND window,
+                                                        ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* done) {
+    (void)self;
+    wchar_t type[128] = L"";
+    GetClassNameW(window, type, 128);
+    note("create controller in a window of class %s", utf8(type));
+    parent = window;
+    done->lpVtbl->AddRef(done);
+    controller_done = done;
+    schedule(finish_controller);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE environment_response(ICoreWebView2Environment* self, IStream* content, int status,
+                                                      LPCWSTR reason, LPCWSTR headers,
+                                                      ICoreWebView2WebResourceResponse** response) {
+    (void)self;
+    Object* made = make(RESPONSE, &response_vtbl, &IID_ICoreWebView2WebResourceResponse, NULL, NULL, NULL);
+    if (content) IStream_AddRef(content);
+    made->stream = content;
+    made->status = status;
+    made->reason = own(reason);
+    made->headers = own(headers);
+    *response = (ICoreWebView2WebResourceResponse*)made;
+    return S_OK;
+}
+
+static void finish_environment(void) {
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done = environment_done;
+    environment_done = NULL;
+    if (environment_fails) {
+        done->lpVtbl->Invoke(done, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), NULL);
+    } else {
+        the_environment = make(ENVIRONMENT, &environment_vtbl, &IID_ICoreWebView2Environment, NULL, NULL, NULL);
+        done->lpVtbl->Invoke(done, S_OK, (ICoreWebView2Environment*)the_environment);
+        release(the_environment);
+    }
+    done->lpVtbl->Release(done);
+}
+
+/* ---- the page's part ---- */
+
+static void navigation_case(enum Event event, const wchar_t* uri, BOOL gesture) {
+    Object* args = make(NAVIGATION_ARGS, &navigation_args_vtbl, &IID_ICoreWebView2NavigationStartingEventArgs, NULL,
+                        NULL, NULL);
+    args->uri = own(uri);
+    args->gesture = gesture;
+    fire(event, the_view, args);
+    note("%s %s gesture %d: %s", event == NAVIGATION ? "navigation" : "frame navigation", utf8(uri), gesture,
+         args->decided ? "cancelled" : "allowed");
+    release(args);
+}
+
+static void new_window_case(const wchar_t* uri, BOOL gesture) {
+    Object* args = make(NEW_WINDOW_ARGS, &new_window_args_vtbl, &IID_ICoreWebView2NewWindowRequestedEventArgs, NULL,
+                        NULL, NULL);
+    args->uri = own(uri);
+    args->gesture = gesture;
+    fire(NEW_WINDOW, the_view, args);
+    note("new window %s gesture %d: %s", utf8(uri), gesture, args->decided ? "handled" : "opened");
+    release(args);
+}
+
+static void message_case(const wchar_t* source, const wchar_t* message_key, int id, const wchar_t* command,
+                         const wchar_t* args_json) {
+    wchar_t json[1024];
+    swprintf(json, 1024, L"{\"key\":\"%ls\",\"id\":%d,\"cmd\":\"%ls\",\"args\":%ls,\"bytes\":false}", message_key, id,
+             command, args_json);
+    Object* args = make(MESSAGE_ARGS, &message_args_vtbl, &IID_ICoreWebView2WebMessageReceivedEventArgs, NULL, NULL,
+                        NULL);
+    args->uri = own(source);
+    args->json = own(json);
+    fire(MESSAGE, the_view, args);
+    release(args);
+}
+
+static void download_case(const wchar_t* suggested) {
+    Object* args = make(DOWNLOAD_ARGS, &download_args_vtbl, &IID_ICoreWebView2DownloadStartingEventArgs, NULL, NULL,
+                        NULL);
+    args->uri = own(suggested);
+    fire(DOWNLOAD, the_view, args);
+    note("download %s -> %s", utf8(suggested), args->json ? utf8(args->json) : "unchanged");
+    release(args);
+}
+
+static void request_case(int index, const wchar_t* uri, const wchar_t* out_dir) {
+    Object* request = make(REQUEST, &request_vtbl, &IID_ICoreWebView2WebResourceRequest, NULL, NULL, NULL);
+    request->uri = own(uri);
+    Object* args = make(RESOURCE_ARGS, &resource_args_vtbl, &IID_ICoreWebView2WebResourceRequestedEventArgs, NULL,
+                        NULL, NULL);
+    args->child = request;
+    fire(RESOURCE, the_view, args);
+    Object* response = args->response;
+    if (!response) {
+        note("response %d none", index);
+    } else {
+        char headers[4096] = "";
+        const char* text = utf8(response->headers);
+        for (size_t i = 0, j = 0; text[i] && j + 2 < sizeof headers; ++i) {
+            if (text[i] == '\r') continue;
+            headers[j++] = text[i] == '\n' ? '|' : text[i];
+            headers[j] = 0;
+        }
+        wchar_t path[MAX_PATH];
+        swprintf(path, MAX_PATH, L"%ls\\%d.body", out_dir, index);
+        FILE* body = _wfopen(path, L"wb");
+        char chunk[65536];
+        ULONG got = 0;
+        LARGE_INTEGER start = {0};
+        if (response->stream) IStream_Seek(response->stream, start, STREAM_SEEK_SET, NULL);
+        while (body && response->stream && SUCCEEDED(IStream_Read(response->stream, chunk, sizeof chunk, &got)) &&
+               got > 0)
+            fwrite(chunk, 1, got, body);
+        if (body) fclose(body);
+        note("response %d %d %s %s", index, response->status, utf8(response->reason), headers);
+    }
+    release(args);
+}
+
+static void env_text(const wchar_t* name, wchar_t* out, DWORD size) {
+    out[0] = 0;
+    GetEnvironmentVariableW(name, out, size);
+}
+
+static void play_page(void) {
+    navigation_case(NAVIGATION, L"http://zanfora.localhost/index.html", FALSE);
+
+    wchar_t list[MAX_PATH], out_dir[MAX_PATH];
+    env_text(L"ZANFORA_DOUBLE_REQUESTS", list, MAX_PATH);
+    env_text(L"ZANFORA_DOUBLE_OUT", out_dir, MAX_PATH);
+    FILE* requests = _wfopen(list, L"rb");
+    char line[2048];
+    for (int index = 0; requests && fgets(line, sizeof line, requests); ++index) {
+        line[strcspn(line, "\r\n")] = 0;
+        wchar_t uri[2048];
+        MultiByteToWideChar(CP_UTF8, 0, line, -1, uri, 2048);
+        request_case(index, uri, out_dir);
+    }
+    if (requests) fclose(requests);
+
+    /* The bridge: a call of the page, then forgeries. */
+    message_case(L"http://zanfora.localhost/index.html", key, 1, L"greet", L"{\"name\":\"World\"}");
+    message_case(L"https://evil.example/page.html", key, 2, L"greet", L"{\"name\":\"World\"}");
+    message_case(L"http://zanfora.localhost/index.html", L"0000", 3, L"greet", L"{\"name\":\"World\"}");
+    message_case(L"http://zanfora.localhost.evil/", key, 4, L"app:name", L"null");
+    message_case(L"http://zanfora.localhost/index.html", key, 5, L"window:close", L"null");
+
+    /* Navigations, frames and new windows. */
+    navigation_case(NAVIGATION, L"http://zanfora.localhost/index.html?again", FALSE);
+    navigation_case(NAVIGATION, L"https://example.com/", TRUE);
+    navigation_case(NAVIGATION, L"https://example.com/", FALSE);
+    navigation_case(NAVIGATION, L"data:image/png;base64,AAAA", FALSE);
+    navigation_case(NAVIGATION, L"file:///C:/windows/win.ini", TRUE);
+    navigation_case(FRAME_NAVIGATION, L"https://example.com/", TRUE);
+    navigation_case(FRAME_NAVIGATION, L"http://zanfora.localhost/index.html", FALSE);
+    new_window_case(L"https://example.com/", TRUE);
+    new_window_case(L"http://zanfora.localhost/index.html", TRUE);
+
+    /* Downloads the page starts, with the runtime's suggested paths. */
+    download_case(L"C:\\users\\root\\Downloads\\thumbnail.png");
+    download_case(L"C:\\elsewhere\\..\\..\\story.webp");
+
+    /* The page's process ends: the program is to load the page again. */
+    Object* failed = make(FAILED_ARGS, &failed_args_vtbl, &IID_ICoreWebView2ProcessFailedEventArgs, NULL, NULL, NULL);
+    note("render process exited");
+    fire(FAILED, the_view, failed);
+    release(failed);
+}
+
+static void close_window(void) {
+    note("closing the window");
+    PostMessageW(parent, WM_CLOSE, 0, 0);
+}
+
+/* ---- set-up and the loader's entry points ---- */
+
+static void set_up(void) {
+    static BOOL done;
+    if (done) return;
+    done = TRUE;
+    fill(&environment_vtbl, sizeof environment_vtbl);
+    environment_vtbl.CreateCoreWebView2Controller = environment_controller;
+    environment_vtbl.CreateWebResourceResponse = environment_response;
+    fill(&controller_vtbl, sizeof controller_vtbl);
+    controller_vtbl.get_CoreWebView2 = controller_view;
+    controller_vtbl.put_Bounds = controller_bounds;
+    controller_vtbl.put_IsVisible = controller_visible;
+    controller_vtbl.Close = controller_close;
+    fill(&view_vtbl, sizeof view_vtbl);
+    view_vtbl.get_Settings = view_settings;
+    view_vtbl.AddScriptToExecuteOnDocumentCreated = view_add_script;
+    view_vtbl.AddWebResourceRequestedFilter = view_filter;
+    view_vtbl.Navigate = view_navigate;
+    view_vtbl.PostWebMessageAsJson = view_post_json;
+    view_vtbl.add_WebResourceRequested = add_resource;
+    view_vtbl.remove_WebResourceRequested = remove_resource;
+    view_vtbl.add_WebMessageReceived = add_message;
+    view_vtbl.remove_WebMessageReceived = remove_message;
+    view_vtbl.add_NavigationStarting = add_navigation;
+    view_vtbl.remove_NavigationStarting = remove_navigation;
+    view_vtbl.add_FrameNavigationStarting = add_frame_navigation;
+    view_vtbl.remove_FrameNavigationStarting = remove_frame_navigation;
+    view_vtbl.add_NewWindowRequested = add_new_window;
+    view_vtbl.remove_NewWindowRequested = remove_new_window;
+    view_vtbl.add_ScriptDialogOpening = add_dialog;
+    view_vtbl.remove_ScriptDialogOpening = remove_dialog;
+    view_vtbl.add_ProcessFailed = add_failed;
+    view_vtbl.remove_ProcessFailed = remove_failed;
+    view_vtbl.add_DownloadStarting = add_download;
+    view_vtbl.remove_DownloadStarting = remove_download;
+    fill(&settings_vtbl, sizeof settings_vtbl);
+    settings_vtbl.put_AreDefaultScriptDialogsEnabled = put_dialogs;
+    settings_vtbl.put_IsZoomControlEnabled = put_zoom;
+    settings_vtbl.put_AreBrowserAcceleratorKeysEnabled = put_keys;
+    fill(&request_vtbl, sizeof request_vtbl);
+    request_vtbl.get_Uri = request_uri;
+    fill(&response_vtbl, sizeof response_vtbl);
+    fill(&resource_args_vtbl, sizeof resource_args_vtbl);
+    resource_args_vtbl.get_Request = args_request;
+    resource_args_vtbl.put_Response = args_put_response;
+    fill(&message_args_vtbl, sizeof message_args_vtbl);
+    message_args_vtbl.get_Source = message_source;
+    message_args_vtbl.get_WebMessageAsJson = message_json;
+    fill(&navigation_args_vtbl, sizeof navigation_args_vtbl);
+    navigation_args_vtbl.get_Uri = navigation_uri;
+    navigation_args_vtbl.get_IsUserInitiated = navigation_gesture;
+    navigation_args_vtbl.put_Cancel = navigation_cancel;
+    fill(&new_window_args_vtbl, sizeof new_window_args_vtbl);
+    new_window_args_vtbl.get_Uri = window_uri;
+    new_window_args_vtbl.get_IsUserInitiated = window_gesture;
+    new_window_args_vtbl.put_Handled = window_handled;
+    fill(&failed_args_vtbl, sizeof failed_args_vtbl);
+    failed_args_vtbl.get_ProcessFailedKind = failed_kind;
+    fill(&download_args_vtbl, sizeof download_args_vtbl);
+    download_args_vtbl.get_ResultFilePath = download_path;
+    download_args_vtbl.put_ResultFilePath = download_put_path;
+
+    wchar_t path[MAX_PATH], scenario[64];
+    env_text(L"ZANFORA_DOUBLE_LOG", path, MAX_PATH);
+    if (path[0]) journal = _wfopen(path, L"ab");
+    env_text(L"ZANFORA_DOUBLE_SCENARIO", scenario, 64);
+    environment_fails = wcscmp(scenario, L"environment-fails") == 0;
+    controller_fails = wcscmp(scenario, L"controller-fails") == 0;
+    stay = wcscmp(scenario, L"stay") == 0;
+}
+
+__declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR folder,
+                                                                                           LPWSTR* version) {
+    set_up();
+    note("version asked%s", folder ? " with a folder" : "");
+    *version = copy(L"130.0.2849.80");
+    return S_OK;
+}
+
+__declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR folder, PCWSTR user_data, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* done) {
+    set_up();
+    note("create environment: browser folder %s, user data %s, options %s", folder ? utf8(folder) : "none",
+         user_data ? utf8(user_data) : "none", options ? "given" : "none");
+    done->lpVtbl->AddRef(done);
+    environment_done = done;
+    schedule(finish_environment);
+    return S_OK;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void* reserved) {
+    (void)instance, (void)reserved;
+    if (reason == DLL_PROCESS_DETACH && journal) {
+        int held = 0;
+        for (int event = 0; event < EVENTS; ++event) held += handlers[event] != NULL;
+        note("end: %ld objects of the double left, %d handlers of the program held", live, held);
+        fclose(journal);
+        journal = NULL;
+    }
+    return TRUE;
+}

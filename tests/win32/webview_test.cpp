@@ -1,0 +1,311 @@
+// The WebView2 glue of the program against the test double of the runtime
+// (webview_double.c, beside a copy of zanfora.exe as WebView2Loader.dll):
+// start-up order, every packed file served, the bridge, the navigation policy
+// and the opener, a failed page process, references, creation failures.
+#include "core/assets/packed.hpp"
+#include "core/assets/serve.hpp"
+#include "core/identity.hpp"
+#include "support.hpp"
+#include "win32/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace zanfora {
+namespace {
+
+using namespace std::chrono_literals;
+using win32::narrow;
+using win32::wide;
+namespace fs = std::filesystem;
+
+std::string file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct ProgramRun {
+    DWORD code = 0;
+    std::vector<std::string> log;
+    std::string error;
+    fs::path out;
+
+    // The index of the first line starting with `start` after `from`; -1 when none.
+    long find(const std::string& start, long from = -1) const {
+        for (std::size_t i = static_cast<std::size_t>(from + 1); i < log.size(); ++i)
+            if (log[i].rfind(start, 0) == 0) return static_cast<long>(i);
+        return -1;
+    }
+    std::string all() const {
+        std::string text;
+        for (const auto& line : log) text += line + "\n";
+        return text;
+    }
+};
+
+fs::path double_folder() { return fs::path(test::build_folder()) / "tests" / "win32" / "double"; }
+
+std::vector<std::string> request_urls() {
+    std::vector<std::string> urls;
+    for (const auto& entry : packed::entries()) urls.push_back(std::string(identity::origin) + std::string(entry.key));
+    for (const char* extra : {"", "/", "/missing.png", "/tailwind.css/", "/index%2Ehtml?x=1#top"})
+        urls.push_back(std::string(identity::origin) + extra);
+    return urls;
+}
+
+ProgramRun run_double(const wchar_t* scenario) {
+    ProgramRun run;
+    const fs::path work = fs::temp_directory_path() / ("zanfora-double-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(work);
+    fs::create_directories(work / "out");
+    run.out = work / "out";
+    {
+        std::ofstream list(work / "requests.txt", std::ios::binary);
+        for (const auto& url : request_urls()) list << url << "\n";
+    }
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_LOG", (work / "log.txt").wstring().c_str());
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_SCENARIO", scenario);
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_REQUESTS", (work / "requests.txt").wstring().c_str());
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_OUT", run.out.wstring().c_str());
+    auto child = test::start(L"\"" + (double_folder() / "zanfora.exe").wstring() + L"\"", double_folder().wstring());
+    if (!child) {
+        ADD_FAILURE() << "cannot start the program";
+        return run;
+    }
+    const auto code = child->wait(120s);
+    if (!code) {
+        TerminateProcess(child->process.get(), 1);
+        ADD_FAILURE() << "the program did not end";
+    }
+    run.code = code.value_or(0);
+    run.error = child->error_text();
+    run.log = lines_of(file_text(work / "log.txt"));
+    return run;
+}
+
+std::wstring known_folder(const KNOWNFOLDERID& id) {
+    win32::TaskMem<wchar_t> path;
+    SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, path.out());
+    return path.get() ? path.get() : L"";
+}
+
+// wine's winebrowser hands addresses to the recorder instead of a browser.
+class WebViewDouble : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::wstring recorder = L"/" + wide(narrow(double_folder().wstring()).substr(3)) + L"/../record-url.sh";
+        std::wstring unix_path = recorder;
+        std::replace(unix_path.begin(), unix_path.end(), L'\\', L'/');
+        for (const wchar_t* name : {L"Browsers", L"Mailers"})
+            RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", name, REG_SZ, unix_path.c_str(),
+                            static_cast<DWORD>((unix_path.size() + 1) * sizeof(wchar_t)));
+        DeleteFileW((double_folder() / ".." / "opened-urls.txt").wstring().c_str());
+        // A file of the first download's name is there already.
+        downloads = known_folder(FOLDERID_Downloads);
+        std::ofstream(downloads / "thumbnail.png", std::ios::binary) << "x";
+        run = new ProgramRun(run_double(L"run"));
+        fs::remove(downloads / "thumbnail.png");
+    }
+    static void TearDownTestSuite() { delete run; }
+    static inline fs::path downloads;
+    static inline ProgramRun* run = nullptr;
+};
+
+TEST_F(WebViewDouble, StartsInOrderAndEndsWithEverythingReleased) {
+    const ProgramRun& r = *run;
+    EXPECT_EQ(r.code, 0u) << r.error;
+    EXPECT_EQ(r.error, "");
+    const std::string profile = narrow(known_folder(FOLDERID_LocalAppData)) + "\\com.pelluvia.zanfora";
+    long at = r.find("version asked");
+    ASSERT_EQ(at, 0) << r.all();
+    const std::string created = "create environment: browser folder none, user data " + profile + ", options none";
+    EXPECT_EQ(at = r.find(created, at), 1) << r.all();
+    at = r.find("create controller in a window of class com.pelluvia.zanfora.main", at);
+    EXPECT_GT(at, 0) << r.all();
+    const long dialogs = r.find("settings: default script dialogs 0", at);
+    const long zoom = r.find("settings: zoom control 0", at);
+    const long keys = r.find("settings: browser accelerator keys 0", at);
+    EXPECT_TRUE(dialogs > at && zoom > at && keys > at) << r.all();
+    const long host = r.find("script at document start", at);
+    ASSERT_GT(host, at) << r.all();
+    EXPECT_NE(r.log[static_cast<std::size_t>(host)].find("the host interface"), std::string::npos);
+    const long link = r.find("script at document start", host);
+    ASSERT_GT(link, host);
+    EXPECT_NE(r.log[static_cast<std::size_t>(link)].find("the link script"), std::string::npos);
+    EXPECT_EQ(r.find("script at document start", link), -1);
+    const long filter = r.find("filter http://zanfora.localhost/* context 0", at);
+    EXPECT_GT(filter, at) << r.all();
+    for (const char* event : {"WebResourceRequested", "WebMessageReceived", "NavigationStarting",
+                              "FrameNavigationStarting", "NewWindowRequested", "ScriptDialogOpening", "ProcessFailed",
+                              "DownloadStarting"}) {
+        const long added = r.find(std::string("add ") + event, at);
+        EXPECT_GT(added, at) << event;
+        EXPECT_GT(r.find(std::string("remove ") + event, added), added) << event;
+    }
+    const long bounds = r.find("bounds 1280x800", at);
+    const long visible = r.find("visible 1", at);
+    const long navigate = r.find("navigate http://zanfora.localhost/index.html", at);
+    EXPECT_GT(bounds, filter) << r.all();
+    EXPECT_GT(visible, filter);
+    EXPECT_GT(navigate, std::max({bounds, visible, filter, link})) << "the page opened before it was set up";
+    EXPECT_GT(r.find("controller closed", navigate), navigate);
+    EXPECT_EQ(r.find("still subscribed"), -1) << r.all();
+    EXPECT_EQ(r.find("unexpected"), -1) << r.all();
+    EXPECT_EQ(r.find("no handler"), -1) << r.all();
+    EXPECT_EQ(r.log.back(), "end: 0 objects of the double left, 0 handlers of the program held") << r.all();
+}
+
+TEST_F(WebViewDouble, ServesEveryPackedFileWithItsHeaders) {
+    const ProgramRun& r = *run;
+    const auto urls = request_urls();
+    for (std::size_t i = 0; i < urls.size(); ++i) {
+        const Response expected = serve(urls[i]);
+        std::string headers;
+        for (const auto& [name, value] : expected.headers) headers += name + ": " + value + "|";
+        const std::string line = "response " + std::to_string(i) + " 200 OK " + headers;
+        EXPECT_NE(r.find(line), -1) << urls[i] << "\n" << r.all();
+        EXPECT_EQ(file_text(r.out / (std::to_string(i) + ".body")), expected.body) << urls[i];
+    }
+    // The page itself, byte for byte from the built page folder.
+    const std::string page = file_text(fs::path(ZANFORA_TEST_DIST_DIR) / "index.html");
+    EXPECT_EQ(file_text(r.out / (std::to_string(urls.size() - 4) + ".body")), page);
+    EXPECT_NE(r.find("response " + std::to_string(urls.size() - 2) +
+                     " 200 OK Access-Control-Allow-Origin: http://zanfora.localhost|Content-Type: text/css|"),
+              -1);
+}
+
+TEST_F(WebViewDouble, BridgeAnswersThePageAndRefusesForgeries) {
+    const ProgramRun& r = *run;
+    const char* expected[] = {
+        R"(posted {"__zanforaReply":1,"ok":true,"value":"Hello, World! You've been greeted from C++!"})",
+        R"(posted {"__zanforaReply":2,"ok":false,"error":"calls from origin https://evil.example are not allowed"})",
+        R"(posted {"__zanforaReply":3,"ok":false,"error":"invalid invoke key"})",
+        R"(posted {"__zanforaReply":4,"ok":false,"error":"calls from origin http://zanfora.localhost.evil are not allowed"})",
+        R"(posted {"__zanforaReply":5,"ok":false,"error":"Command window:close not allowed by ACL"})",
+    };
+    long at = -1;
+    for (const char* line : expected) {
+        at = r.find(line, at);
+        EXPECT_NE(at, -1) << line << "\n" << r.all();
+    }
+}
+
+TEST_F(WebViewDouble, NavigationsFramesAndNewWindowsByThePolicy) {
+    const ProgramRun& r = *run;
+    for (const char* line : {
+             "navigation http://zanfora.localhost/index.html gesture 0: allowed",
+             "navigation http://zanfora.localhost/index.html?again gesture 0: allowed",
+             "navigation https://example.com/ gesture 1: cancelled",
+             "navigation https://example.com/ gesture 0: cancelled",
+             "navigation data:image/png;base64,AAAA gesture 0: allowed",
+             "navigation file:///C:/windows/win.ini gesture 1: cancelled",
+             "frame navigation https://example.com/ gesture 1: cancelled",
+             "frame navigation http://zanfora.localhost/index.html gesture 0: allowed",
+             "new window https://example.com/ gesture 1: handled",
+             "new window http://zanfora.localhost/index.html gesture 1: handled",
+         })
+        EXPECT_NE(r.find(line), -1) << line << "\n" << r.all();
+    // Only what the user asked for reached the system's handler: the browser (here the recorder) twice.
+    const fs::path opened = double_folder() / ".." / "opened-urls.txt";
+    std::string urls;
+    for (int wait = 0; wait < 200 && lines_of(urls = file_text(opened)).size() < 2; ++wait)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(500ms);  // and nothing more after them
+    EXPECT_EQ(file_text(opened), "https://example.com/\nhttps://example.com/\n");
+}
+
+TEST_F(WebViewDouble, DownloadsGoToDownloadsNeverOverAFile) {
+    const ProgramRun& r = *run;
+    const std::string folder = narrow(downloads.wstring());
+    // Only the suggested name counts: the folder is always the user's Downloads.
+    EXPECT_NE(r.find("download C:\\users\\root\\Downloads\\thumbnail.png -> " + folder + "\\thumbnail (1).png"), -1)
+        << r.all();
+    EXPECT_NE(r.find("download C:\\elsewhere\\..\\..\\story.webp -> " + folder + "\\story.webp"), -1) << r.all();
+}
+
+TEST_F(WebViewDouble, AFailedPageProcessLoadsThePageAgain) {
+    const ProgramRun& r = *run;
+    const long failed = r.find("render process exited");
+    ASSERT_NE(failed, -1) << r.all();
+    const long again = r.find("navigate http://zanfora.localhost/index.html", failed);
+    EXPECT_EQ(again, failed + 1) << r.all();
+}
+
+// A second start of the program finds the profile held: it brings the first run's window back and ends.
+TEST(SecondStart, RaisesTheFirstRunsWindowAndEnds) {
+    const fs::path work = fs::temp_directory_path() / ("zanfora-second-" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_LOG", (work / "log.txt").wstring().c_str());
+    SetEnvironmentVariableW(L"ZANFORA_DOUBLE_SCENARIO", L"stay");
+    const std::wstring program = L"\"" + (double_folder() / "zanfora.exe").wstring() + L"\"";
+    auto first = test::start(program, double_folder().wstring());
+    ASSERT_TRUE(first);
+    struct End {
+        HANDLE process;
+        ~End() { TerminateProcess(process, 1); }
+    } end{first->process.get()};
+    HWND window = test::find_window(first->id, nullptr, L"com.pelluvia.zanfora.main", 60s);
+    ASSERT_TRUE(window);
+    for (int wait = 0; wait < 600 && file_text(work / "log.txt").find("navigate ") == std::string::npos; ++wait)
+        std::this_thread::sleep_for(50ms);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    auto second = test::start(program, double_folder().wstring());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->wait(60s), 0u);
+    EXPECT_EQ(second->error_text(), "");
+    EXPECT_FALSE(IsIconic(window)) << "the first run's window stayed minimised";
+    EXPECT_FALSE(first->wait(0ms)) << "the first run ended";
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(first->wait(60s), 0u);
+    const auto log = lines_of(file_text(work / "log.txt"));
+    ASSERT_FALSE(log.empty());
+    // One environment only: the second start never reached the web view.
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("create environment", 0) == 0; }), 1);
+    EXPECT_EQ(log.back(), "end: 0 objects of the double left, 0 handlers of the program held");
+}
+
+struct FailureCase {
+    const wchar_t* scenario;
+    std::string error;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << narrow(c.scenario); }
+
+class CreationFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(CreationFailure, EndsWith101AndReleasesEverything) {
+    const ProgramRun r = run_double(GetParam().scenario);
+    EXPECT_EQ(r.code, 101u);
+    EXPECT_EQ(r.error, "error while running application: creating the window main: " + GetParam().error + "\r\n");
+    EXPECT_EQ(r.find("navigate"), -1) << r.all();
+    ASSERT_FALSE(r.log.empty());
+    EXPECT_EQ(r.log.back(), "end: 0 objects of the double left, 0 handlers of the program held") << r.all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CreationFailure,
+    ::testing::Values(FailureCase{L"environment-fails", "cannot create the WebView2 environment (0x80070002)"},
+                      FailureCase{L"controller-fails", "cannot create the web view (0x80070005)"}));
+
+}  // namespace
+}  // namespace zanfora
