@@ -298,8 +298,8 @@ TEST(StoreCommands, WithoutACopyThePageIsToldSo) {
     Bridge bridge(host, "k");
     for (const char* name : {"store:keep_saved", "store:read_saved", "store:forget_saved"}) {
         const Reply reply = store_call(bridge, name, R"({"text":"x"})");
-        EXPECT_FALSE(reply.ok);
-        EXPECT_EQ(reply.json, "the program keeps no copy of the saved project") << name;
+        EXPECT_TRUE(reply.ok) << name;
+        EXPECT_EQ(reply.json, R"({"kept":false})") << name;
     }
 }
 

@@ -28,8 +28,11 @@ export function followHostCopy() {
 // hand-over of a record of megabytes costs milliseconds the commit need not wait for); texts that
 // come faster than that go as the latest one. Never waits for the disk.
 let waiting = null;
+// False once the host has answered that it keeps no copy (a backend without one): the page then
+// hands nothing over, and no write of it can fail.
+let hostKeepsCopy = true;
 export function keepHostCopy(text) {
-  if (!host() || !text) return;
+  if (!host() || !hostKeepsCopy || !text) return;
   const scheduled = waiting !== null;
   waiting = text;
   if (!scheduled) setTimeout(handOver, 0);
@@ -51,6 +54,10 @@ export async function peekHostCopies() {
   if (!bridge) return null;
   try {
     const copies = await bridge.invoke(READ);
+    if (copies?.kept === false) {
+      hostKeepsCopy = false;
+      return null;
+    }
     tell(copies);
     return copies;
   } catch (error) {

@@ -20,6 +20,7 @@
 //     "store:read_saved"   -> {current, previous: {generation, bytes} | null, failure, attempts};
 //                          {copy: "current" | "previous"} -> {text: string | null, damaged: [string]}
 //     "store:forget_saved" -> null (the reset)
+//                          each answers {kept: false} where the backend keeps no copy
 #pragma once
 
 #include <array>

@@ -13,7 +13,9 @@ namespace {
 using Json = nlohmann::json;
 
 Reply ok(const Json& value) { return Reply{true, value.dump(-1, ' ', false, Json::error_handler_t::replace)}; }
-Reply no_copy() { return Reply{false, "the program keeps no copy of the saved project"}; }
+// A backend that keeps no copy (the Windows one, for now) answers so, and the page hands it nothing:
+// that is no failed write.
+Reply no_copy() { return ok(Json{{"kept", false}}); }
 
 Json text_or_null(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
