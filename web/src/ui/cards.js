@@ -147,6 +147,14 @@ export function tick(className, letter, accent) {
   return append(make('label', 'flex items-center gap-0.5 cursor-pointer'), box, make('span', '', { textContent: letter }));
 }
 
+// The FRONT tick of a graphic card, as a badge that never shrinks: the kind's fields give way first.
+export function frontBadge() {
+  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox' });
+  return append(
+    make('label', 'flex shrink-0 items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
+    front, make('span', '', { textContent: 'FRONT' }));
+}
+
 export function positionFields(prefix, widthClass, focusClass) {
   const cls = `bg-transparent text-right font-mono border-0 border-b border-transparent hover:border-slate-400 ${focusClass} focus:outline-none ${widthClass}`;
   return [make('span', '', { textContent: 'X:' }), numberField(`${prefix}-x-input ${cls}`),
@@ -389,11 +397,7 @@ function shapeSkeleton(fields, selected, visible) {
   const color = make('input', `shape-color-input w-5 h-[18px] p-0 border ${BORDER} bg-transparent cursor-pointer`, { type: 'color' });
   const face = setUpPickerFace(make('span', 'shape-color-face flex shrink-0'), color, 'COLOR');
   const row = append(make('div', 'flex items-center gap-1.5 min-w-0 font-mono text-[10px]'), face, ...fields.map(kindField));
-  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox' });
-  const badge = append(
-    make('label', 'flex shrink-0 items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
-    front, make('span', '', { textContent: 'FRONT' }));
-  card.append(append(make('div', 'flex items-center justify-between gap-1.5 mt-1'), row, badge));
+  card.append(append(make('div', 'flex items-center justify-between gap-1.5 mt-1'), row, frontBadge()));
   card.append(append(make('div', 'flex items-center justify-end gap-1.5 mt-0.5 font-mono text-[10px] opacity-60'),
     ...positionFields('shape', 'w-8', 'focus:border-emerald-500')));
   return card;

@@ -11,7 +11,7 @@ import { pictureOf } from '../render/pictures.js';
 import { readFields } from './dom.js';
 import {
   make, append, cardFrame, head, headButtons, numberField, tick, positionFields, copyOf, part, showNumber,
-  commitValue, bindHead, bindPosition, cardActions, shapeCardLabel, BORDER, FIELD_BG,
+  commitValue, bindHead, bindPosition, cardActions, shapeCardLabel, frontBadge, BORDER, FIELD_BG,
 } from './cards.js';
 
 const THUMB_SIDE = 28;
@@ -55,11 +55,7 @@ function imageSkeleton(selected, visible) {
   opacity.max = '100';
   const row = append(make('div', 'flex items-center gap-1.5 font-mono text-[10px]'),
     labelled('WIDTH:', width), labelled('OPACITY:', opacity), tick('image-flip-check', 'FLIP', 'accent-emerald-500'));
-  const front = make('input', 'shape-front-check accent-emerald-500 cursor-pointer', { type: 'checkbox' });
-  const badge = append(
-    make('label', 'flex items-center gap-0.5 font-mono text-[9px] opacity-80 bg-slate-100 dark:bg-slate-900 py-0.5 px-1 rounded-sm border border-slate-200 dark:border-slate-700 cursor-pointer'),
-    front, make('span', '', { textContent: 'FRONT' }));
-  card.append(append(make('div', 'flex items-center justify-between mt-1'), row, badge));
+  card.append(append(make('div', 'flex items-center justify-between mt-1'), row, frontBadge()));
   card.append(append(make('div', 'flex items-center justify-between gap-1.5 mt-0.5 font-mono text-[10px]'),
     append(make('div', 'flex items-center gap-1'),
       button('image-cover-btn', 'COVER', 'Cover the whole canvas'), button('image-natural-btn', '1:1', 'Natural size')),
