@@ -10,7 +10,7 @@ import { join } from 'node:path';
 
 import { startDragSource, useHost, waitFor } from './lib/harness.mjs';
 import { x11 } from './lib/x11.mjs';
-import { alphaPng, withExifOrientation, hostileSvgs, badInputs } from '../cases/images.mjs';
+import { alphaPng, withExifOrientation, hostileSvgs, badInputs, twoColourImage } from '../cases/images.mjs';
 
 const started = (app) => app.session.executeAsync(() => window.zanfora.started);
 
@@ -30,18 +30,7 @@ async function addFiles(app, files) {
 const pixel = (app, x, y) => app.session.execute((px, py) => [...window.zanfora.el.thumbnailCanvas.getContext('2d').getImageData(px, py, 1, 1).data], x, y);
 
 async function engineJpeg(app, width, height) {
-  const base64 = await app.session.execute((w, h) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = w;
-    canvas.height = h;
-    const ctx = canvas.getContext('2d');
-    ctx.fillStyle = '#ff0000';
-    ctx.fillRect(0, 0, w / 2, h);
-    ctx.fillStyle = '#0000ff';
-    ctx.fillRect(w / 2, 0, w / 2, h);
-    return canvas.toDataURL('image/jpeg', 0.95).split(',')[1];
-  }, width, height);
-  return Buffer.from(base64, 'base64');
+  return Buffer.from(await app.session.execute(twoColourImage, ['image/jpeg', width, height]), 'base64');
 }
 
 describe('image layers in WebKitGTK', () => {

@@ -103,3 +103,17 @@ export function badInputs(jpeg) {
     { name: 'laughs.svg', bytes: Buffer.from(billionLaughs()), notice: 'laughs.svg was not added: the SVG declares XML entities' },
   ];
 }
+
+// Run in the page: a picture the engine itself encodes, as Base64: its left half red, its right half
+// blue. [type, width, height] as one argument, as both drivers pass it.
+export function twoColourImage([type, width, height]) {
+  const canvas = document.createElement('canvas');
+  canvas.width = width;
+  canvas.height = height;
+  const ctx = canvas.getContext('2d');
+  ctx.fillStyle = '#ff0000';
+  ctx.fillRect(0, 0, width / 2, height);
+  ctx.fillStyle = '#0000ff';
+  ctx.fillRect(width / 2, 0, width / 2, height);
+  return canvas.toDataURL(type, 0.95).split(',')[1];
+}

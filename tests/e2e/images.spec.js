@@ -4,26 +4,15 @@
 import { readFile } from 'node:fs/promises';
 import { test, expect, openEditor, readPixel, expectColour, historyLength } from './helpers.js';
 import {
-  alphaPng, pngBytes, bmpBytes, manyFramesGif, withExifOrientation, svgText, hostileSvgs, badInputs,
+  alphaPng, pngBytes, bmpBytes, manyFramesGif, withExifOrientation, svgText, hostileSvgs, badInputs, twoColourImage,
 } from '../cases/images.mjs';
 import { inkBox } from '../cases/arrange.mjs';
 
 const KEY = 'zanforaState';
 
-// A JPEG of the given size made by the engine: left half red, right half blue.
+// A picture of the given size and type made by the engine: left half red, right half blue.
 async function engineImage(page, type, width, height) {
-  const base64 = await page.evaluate(([t, w, h]) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = w;
-    canvas.height = h;
-    const ctx = canvas.getContext('2d');
-    ctx.fillStyle = '#ff0000';
-    ctx.fillRect(0, 0, w / 2, h);
-    ctx.fillStyle = '#0000ff';
-    ctx.fillRect(w / 2, 0, w / 2, h);
-    return canvas.toDataURL(t, 0.95).split(',')[1];
-  }, [type, width, height]);
-  return Buffer.from(base64, 'base64');
+  return Buffer.from(await page.evaluate(twoColourImage, [type, width, height]), 'base64');
 }
 
 async function chooseImages(page, files) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_support.hpp"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -221,16 +223,9 @@ TEST_F(SavedCopyFolder, ReadingOffersSoundCopiesAndKeepsDamagedOnesAside) {
 namespace zanfora {
 namespace {
 
-struct CopyHost : HostServices {
+struct CopyHost : test::NoHost {
     explicit CopyHost(SavedCopy* c) : copy(c) {}
     SavedCopy* copy;
-    std::string window_title() override { return ""; }
-    InnerSize window_inner_size() override { return {0, 0}; }
-    bool window_is_maximized() override { return false; }
-    void window_toggle_maximize() override {}
-    void window_close() override {}
-    Failure open_url(const std::string&) override { return std::nullopt; }
-    Failure reveal_item(const std::string&) override { return std::nullopt; }
     SavedCopy* saved_copy() override { return copy; }
 };
 

@@ -2,6 +2,7 @@
 // own libraries, never from the code under test.
 #pragma once
 
+#include "core/bridge/host_services.hpp"
 #include "core/identity.hpp"
 
 #if defined(_WIN32)
@@ -29,6 +30,18 @@
 static_assert(zanfora::identity::origin == APP_ORIGIN);
 
 namespace zanfora::test {
+
+// A platform with nothing behind it: the commands that need the window or the opener get empty
+// answers. Tests that need more derive from it.
+struct NoHost : HostServices {
+    std::string window_title() override { return {}; }
+    InnerSize window_inner_size() override { return {0, 0}; }
+    bool window_is_maximized() override { return false; }
+    void window_toggle_maximize() override {}
+    void window_close() override {}
+    Failure open_url(const std::string&) override { return std::nullopt; }
+    Failure reveal_item(const std::string&) override { return std::nullopt; }
+};
 
 #if defined(_WIN32)
 

@@ -17,16 +17,6 @@
 namespace zanfora {
 namespace {
 
-struct NoHost : HostServices {
-    std::string window_title() override { return {}; }
-    InnerSize window_inner_size() override { return {0, 0}; }
-    bool window_is_maximized() override { return false; }
-    void window_toggle_maximize() override {}
-    void window_close() override {}
-    Failure open_url(const std::string&) override { return std::nullopt; }
-    Failure reveal_item(const std::string&) override { return std::nullopt; }
-};
-
 // Each channel follows its own direction (red across, green down, blue against both, alpha down
 // in steps), so a swapped or dropped channel cannot pass for the right one.
 std::string gradient(std::uint32_t w, std::uint32_t h) {
@@ -44,7 +34,7 @@ std::string gradient(std::uint32_t w, std::uint32_t h) {
 }
 
 Reply encode(const std::string& args) {
-    static NoHost host;
+    static test::NoHost host;
     static Bridge bridge(host, "k");
     return bridge.dispatch(Call{"k", "encode_webp", args, false, APP_ORIGIN, "main"});
 }
