@@ -73,3 +73,24 @@ target_include_directories(zanfora_webview2_sdk SYSTEM INTERFACE
   "${wv2_root}/include" "${ZANFORA_THIRD_PARTY}/webview2-shim")
 set(ZANFORA_WEBVIEW2_LOADER "${wv2_root}/x64/WebView2Loader.dll")
 set(ZANFORA_WEBVIEW2_LICENSE "${wv2_root}/../../LICENSE.txt")
+
+# ---- simdjson (the host's copy of the saved record reads JSON string literals with it) ----
+# Debian's source package, pinned to bookworm's version; built from the single-header amalgamation
+# it ships (singleheader/), the same code as Debian's libsimdjson.
+set(ZANFORA_SIMDJSON_SOURCE "simdjson=3.0.1-1")
+set(ZANFORA_SIMDJSON_DIR "${debian_src}/simdjson-3.0.1")
+if(NOT EXISTS "${ZANFORA_SIMDJSON_DIR}/singleheader/simdjson.cpp")
+  message(STATUS "Fetching ${ZANFORA_SIMDJSON_SOURCE} (Debian source)")
+  execute_process(
+    COMMAND sh "${CMAKE_SOURCE_DIR}/cmake/fetch-debian-source.sh" "${ZANFORA_THIRD_PARTY}/debian"
+            "${ZANFORA_SIMDJSON_SOURCE}"
+    RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0 OR NOT EXISTS "${ZANFORA_SIMDJSON_DIR}/singleheader/simdjson.cpp")
+    message(FATAL_ERROR "cannot fetch the Debian source of simdjson")
+  endif()
+endif()
+add_library(zanfora_simdjson STATIC EXCLUDE_FROM_ALL "${ZANFORA_SIMDJSON_DIR}/singleheader/simdjson.cpp")
+# Its own warnings stay out of the project's -Werror: its header is a system one here.
+target_include_directories(zanfora_simdjson SYSTEM PUBLIC "${ZANFORA_SIMDJSON_DIR}/singleheader")
+add_library(simdjson::simdjson ALIAS zanfora_simdjson)
+# ---- end of simdjson ----

@@ -11,6 +11,9 @@ install(FILES "${debian_src}/brotli-1.0.9/LICENSE" DESTINATION licenses RENAME b
 install(FILES "${debian_src}/libwebp-1.2.4/COPYING" DESTINATION licenses RENAME libwebp.txt COMPONENT zanfora)
 install(FILES "${debian_src}/libwebp-1.2.4/PATENTS" DESTINATION licenses RENAME libwebp-patents.txt
         COMPONENT zanfora)
+install(FILES "${ZANFORA_SIMDJSON_DIR}/LICENSE" DESTINATION licenses RENAME simdjson.txt COMPONENT zanfora)
+install(FILES "${ZANFORA_SIMDJSON_DIR}/debian/copyright" DESTINATION licenses RENAME simdjson-copyright.txt
+        COMPONENT zanfora)
 install(FILES /usr/share/doc/nlohmann-json3-dev/copyright DESTINATION licenses RENAME nlohmann-json.txt
         COMPONENT zanfora)
 

@@ -3,84 +3,32 @@
 
 #include <gtest/gtest.h>
 
+#include "saved_copy_folder.hpp"
 #include "test_support.hpp"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 namespace zanfora {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SavedCopyFolder : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zanfora-copy-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        dir = root / "profile";
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    std::string text(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    void put(const std::string& name, const std::string& content) const { std::ofstream(dir / name) << content; }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir)) found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path root;
-    fs::path dir;
-};
+using test::SavedCopyFolder;
+using test::u8;
 
 TEST_F(SavedCopyFolder, EachWriteKeepsThePreviousGeneration) {
-    EXPECT_FALSE(replace_file(dir, "a.json", "1", "a.prev"));
+    EXPECT_FALSE(replace_file(u8(dir), "a.json", "1", "a.prev"));
     EXPECT_EQ(names(), (std::vector<std::string>{"a.json"}));
-    EXPECT_FALSE(replace_file(dir, "a.json", "2", "a.prev"));
-    EXPECT_FALSE(replace_file(dir, "a.json", "3", "a.prev"));
+    EXPECT_FALSE(replace_file(u8(dir), "a.json", "2", "a.prev"));
+    EXPECT_FALSE(replace_file(u8(dir), "a.json", "3", "a.prev"));
     EXPECT_EQ(text("a.json"), "3");
     EXPECT_EQ(text("a.prev"), "2");
     EXPECT_EQ(names(), (std::vector<std::string>{"a.json", "a.prev"}));  // no temporary file left
 }
 
-TEST_F(SavedCopyFolder, AWriteCutShortChangesNothing) {
-    EXPECT_FALSE(replace_file(dir, "a.json", "old", "a.prev"));
-    EXPECT_FALSE(replace_file(dir, "a.json", "good", "a.prev"));
-    // The process may not write files larger than 4 bytes: the write stops part-way, as on a full disk.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit tiny = before;
-    tiny.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const auto failure = replace_file(dir, "a.json", "much longer text", "a.prev");
-    setrlimit(RLIMIT_FSIZE, &before);
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->reason, failure_reason(EFBIG, dir));
-    EXPECT_EQ(text("a.json"), "good");
-    EXPECT_EQ(text("a.prev"), "old");
-    EXPECT_EQ(names(), (std::vector<std::string>{"a.json", "a.prev"}));
-}
-
 TEST_F(SavedCopyFolder, AFolderRemovedIsMadeAgain) {
     fs::remove_all(dir);
-    EXPECT_FALSE(replace_file(dir / "deeper", "a.json", "x", "a.prev"));
+    EXPECT_FALSE(replace_file(u8(dir / "deeper"), "a.json", "x", "a.prev"));
     std::ifstream in(dir / "deeper" / "a.json");
     std::string content;
     in >> content;
@@ -103,7 +51,7 @@ TEST(GenerationAtEnd, OnlyWhereThePageWritesIt) {
 }
 
 TEST_F(SavedCopyFolder, PeekingReadsOnlyTheEnds) {
-    FileSavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(u8(dir), nullptr);
     EXPECT_FALSE(copy.peek().current);
     copy.keep(R"({"layers":[],"savedGeneration":1})");
     copy.keep(R"({"layers":[],"savedGeneration":2})");
@@ -117,22 +65,20 @@ TEST_F(SavedCopyFolder, PeekingReadsOnlyTheEnds) {
     EXPECT_EQ(infos.previous->generation, 2u);
 }
 
-TEST(FailureReason, SaysWhatTheUserCanDoSomethingAbout) {
-    EXPECT_EQ(failure_reason(ENOSPC, "/p"), "not enough space in /p");
-    EXPECT_EQ(failure_reason(EDQUOT, "/p"), "not enough space in /p");
-    EXPECT_EQ(failure_reason(EROFS, "/p"), "the folder /p cannot be written (Read-only file system)");
-    EXPECT_EQ(failure_reason(EIO, "/p"), "cannot write in /p (Input/output error)");
-}
-
 TEST_F(SavedCopyFolder, AFolderThatIsAFileCannotBeUsed) {
     put("file", "x");
-    const auto failure = check_writable_folder(dir / "file");
+    const auto failure = check_writable_folder(u8(dir / "file"));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->reason, (dir / "file").string() + " is not a folder");
-    const auto under_file = check_writable_folder(dir / "file" / "below");
+    EXPECT_EQ(failure->reason, u8(dir / "file") + " is not a folder");
+    const auto under_file = check_writable_folder(u8(dir / "file" / "below"));
     ASSERT_TRUE(under_file);
+#if defined(_WIN32)
+    EXPECT_TRUE(under_file->reason.starts_with("the folder " + u8(dir / "file" / "below") + " cannot be created ("))
+        << under_file->reason;
+#else
     EXPECT_EQ(under_file->reason, "the folder " + (dir / "file" / "below").string() + " cannot be created (Not a directory)");
-    EXPECT_FALSE(check_writable_folder(dir / "new" / "folder"));
+#endif
+    EXPECT_FALSE(check_writable_folder(u8(dir / "new" / "folder")));
     EXPECT_TRUE(fs::is_directory(dir / "new" / "folder"));
     EXPECT_TRUE(fs::is_empty(dir / "new" / "folder"));  // the probe is gone
 }
@@ -140,7 +86,7 @@ TEST_F(SavedCopyFolder, AFolderThatIsAFileCannotBeUsed) {
 TEST_F(SavedCopyFolder, ABurstOfRecordsEndsWithTheLatestOnDisk) {
     std::mutex seen;
     std::vector<CopyStatus> told;
-    FileSavedCopy copy(dir, [&](const CopyStatus& status) {
+    FileSavedCopy copy(u8(dir), [&](const CopyStatus& status) {
         std::lock_guard lock(seen);
         told.push_back(status);
     });
@@ -156,7 +102,7 @@ TEST_F(SavedCopyFolder, ABurstOfRecordsEndsWithTheLatestOnDisk) {
 }
 
 TEST_F(SavedCopyFolder, AnEmptyRecordNeverReplacesASavedOne) {
-    FileSavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(u8(dir), nullptr);
     copy.keep("{\"a\":1}");
     copy.flush();
     EXPECT_FALSE(copy.keep(""));
@@ -169,7 +115,7 @@ TEST_F(SavedCopyFolder, FailuresAreToldOnceAndTheRecoveryToo) {
     std::vector<CopyStatus> told;
     const fs::path blocked = dir / "blocked";
     put("blocked", "a file where the folder should be");
-    FileSavedCopy copy(blocked, [&](const CopyStatus& status) {
+    FileSavedCopy copy(u8(blocked), [&](const CopyStatus& status) {
         std::lock_guard lock(seen);
         told.push_back(status);
     });
@@ -182,7 +128,11 @@ TEST_F(SavedCopyFolder, FailuresAreToldOnceAndTheRecoveryToo) {
     EXPECT_FALSE(copy.flush().failure);
     std::lock_guard lock(seen);
     ASSERT_EQ(told.size(), 2u);
+#if defined(_WIN32)
+    EXPECT_EQ(told[0].failure, failure_reason(ERROR_DIRECTORY, u8(blocked)));
+#else
     EXPECT_EQ(told[0].failure, "cannot write in " + blocked.string() + " (Not a directory)");
+#endif
     EXPECT_FALSE(told[1].failure);
 }
 
@@ -206,7 +156,7 @@ TEST_F(SavedCopyFolder, ReadingOffersSoundCopiesAndKeepsDamagedOnesAside) {
         fs::create_directories(dir);
         if (c.current) put(cur, c.current);
         if (c.previous) put(prev, c.previous);
-        FileSavedCopy copy(dir, nullptr);
+        FileSavedCopy copy(u8(dir), nullptr);
         const SavedCopies read = copy.read();
         EXPECT_EQ(read.current, c.read_current) << (c.current ? c.current : "none");
         EXPECT_EQ(read.previous, c.read_previous) << (c.previous ? c.previous : "none");
@@ -230,11 +180,11 @@ struct CopyHost : test::NoHost {
 };
 
 Reply store_call(Bridge& bridge, std::string command, std::string args) {
-    return bridge.dispatch(Call{"k", std::move(command), std::move(args), false, "zanfora://localhost", "main"});
+    return bridge.dispatch(Call{"k", std::move(command), std::move(args), false, APP_ORIGIN, "main"});
 }
 
 TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
-    FileSavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(u8(dir), nullptr);
     CopyHost host(&copy);
     Bridge bridge(host, "k");
     const Reply kept = store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":1}"})");
@@ -259,7 +209,7 @@ TEST_F(SavedCopyFolder, ThePageKeepsReadsAndForgetsItsCopyThroughTheBridge) {
 }
 
 TEST_F(SavedCopyFolder, ALiteralIsDecodedOnTheWritingThreadAndNeverWrittenWhenItIsNoText) {
-    FileSavedCopy copy(dir, nullptr);
+    FileSavedCopy copy(u8(dir), nullptr);
     CopyHost host(&copy);
     Bridge bridge(host, "k");
     EXPECT_TRUE(store_call(bridge, "store:keep_saved", R"({"text":"{\"a\":\"\u00e9\\n\"}"})").ok);

@@ -39,7 +39,7 @@ typedef struct Object {
 
 static FILE* journal;
 static LONG live;
-static int environment_fails, controller_fails, stay;
+static int environment_fails, controller_fails, stay, calls;
 static HWND parent;
 static Object* the_environment;
 static int navigations;
@@ -343,11 +343,21 @@ static HRESULT STDMETHODCALLTYPE view_filter(ICoreWebView2_4* self, LPCWSTR uri,
     return S_OK;
 }
 static void play_page(void);
+static void play_calls(void);
 static void close_window(void);
+static LONG scripts_run;
 static HRESULT STDMETHODCALLTYPE view_navigate(ICoreWebView2_4* self, LPCWSTR uri) {
     (void)self;
     note("navigate %s", utf8(uri));
-    if (!stay) schedule(++navigations == 1 ? play_page : close_window);
+    if (!stay) schedule(++navigations == 1 ? (calls ? play_calls : play_page) : close_window);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE view_execute_script(ICoreWebView2_4* self, LPCWSTR script,
+                                                     ICoreWebView2ExecuteScriptCompletedHandler* done) {
+    (void)self;
+    note("script run %s", utf8(script));
+    if (done) note("unexpected completion handler for a script run");
+    InterlockedIncrement(&scripts_run);
     return S_OK;
 }
 static HRESULT STDMETHODCALLTYPE view_post_json(ICoreWebView2_4* self, LPCWSTR json) {
@@ -585,6 +595,67 @@ static void close_window(void) {
     PostMessageW(parent, WM_CLOSE, 0, 0);
 }
 
+/* ---- the calls scenario: the page's own bridge calls, as its host interface posts them ---- */
+
+/* ZANFORA_DOUBLE_CALLS names a UTF-8 file of lines "COMMAND<TAB>ARGS" (ARGS: the JSON the page's
+ * JSON.stringify makes of its arguments, null without any), or "await-script": wait until the
+ * program runs a script in the page (at most 10 s). The window closes after the last line. */
+static FILE* call_lines;
+static int call_id = 100;
+static DWORD await_until;
+
+static void post_call(const char* command, const char* args_json) {
+    size_t size = strlen(command) + strlen(args_json) + wcslen(key) + 128;
+    char* json = malloc(size);
+    snprintf(json, size, "{\"key\":\"%s\",\"id\":%d,\"cmd\":\"%s\",\"args\":%s,\"bytes\":false}", utf8(key), call_id++,
+             command, args_json);
+    int length = MultiByteToWideChar(CP_UTF8, 0, json, -1, NULL, 0);
+    Object* args = make(MESSAGE_ARGS, &message_args_vtbl, &IID_ICoreWebView2WebMessageReceivedEventArgs, NULL, NULL,
+                        NULL);
+    args->uri = own(L"http://zanfora.localhost/index.html");
+    args->json = malloc((size_t)length * sizeof(wchar_t));
+    MultiByteToWideChar(CP_UTF8, 0, json, -1, args->json, length);
+    free(json);
+    note("call %s", command);
+    fire(MESSAGE, the_view, args);
+    release(args);
+}
+
+static void next_calls(void) {
+    static char line[1 << 20];
+    if (await_until) {
+        if (scripts_run == 0 && GetTickCount() < await_until) {
+            schedule(next_calls);
+            return;
+        }
+        if (scripts_run == 0) note("no script was run");
+        await_until = 0;
+    }
+    while (call_lines && fgets(line, sizeof line, call_lines)) {
+        line[strcspn(line, "\r\n")] = 0;
+        if (strcmp(line, "await-script") == 0) {
+            await_until = GetTickCount() + 10000;
+            schedule(next_calls);
+            return;
+        }
+        char* tab = strchr(line, '\t');
+        if (!tab) continue;
+        *tab = 0;
+        post_call(line, tab + 1);
+    }
+    if (call_lines) fclose(call_lines);
+    call_lines = NULL;
+    close_window();
+}
+
+static void play_calls(void) {
+    wchar_t path[MAX_PATH];
+    env_text(L"ZANFORA_DOUBLE_CALLS", path, MAX_PATH);
+    call_lines = _wfopen(path, L"rb");
+    if (!call_lines) note("no calls to make");
+    next_calls();
+}
+
 /* ---- set-up and the loader's entry points ---- */
 
 static void set_up(void) {
@@ -605,6 +676,7 @@ static void set_up(void) {
     view_vtbl.AddWebResourceRequestedFilter = view_filter;
     view_vtbl.Navigate = view_navigate;
     view_vtbl.PostWebMessageAsJson = view_post_json;
+    view_vtbl.ExecuteScript = view_execute_script;
     view_vtbl.add_WebResourceRequested = add_resource;
     view_vtbl.remove_WebResourceRequested = remove_resource;
     view_vtbl.add_WebMessageReceived = add_message;
@@ -655,6 +727,7 @@ static void set_up(void) {
     environment_fails = wcscmp(scenario, L"environment-fails") == 0;
     controller_fails = wcscmp(scenario, L"controller-fails") == 0;
     stay = wcscmp(scenario, L"stay") == 0;
+    calls = wcscmp(scenario, L"calls") == 0;
 }
 
 __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR folder,

@@ -5,6 +5,7 @@
 #include "win32/bridge.hpp"
 #include "win32/profile.hpp"
 #include "win32/runtime.hpp"
+#include "win32/saved_copy.hpp"
 #include "win32/text.hpp"
 #include "win32/thread.hpp"
 #include "win32/webview.hpp"
@@ -34,6 +35,7 @@ class Win32Backend final : public Backend {
 public:
     ~Win32Backend() override {
         web_view_.reset();
+        end_copy();
         if (com_ready_) CoUninitialize();
     }
 
@@ -74,6 +76,9 @@ public:
             return false;
         }
         lock_.emplace(std::move(std::get<ProfileLock>(lock)));
+        // Only the run that holds the profile writes the copy.
+        host_copy_ = std::make_unique<HostCopy>(narrow(*profile_));
+        services_.keep_copy_in(&host_copy_->copy());
         return true;
     }
 
@@ -84,13 +89,19 @@ public:
         events_.restart_web_view = [this] {
             if (web_view_) web_view_->restart();
         };
+        events_.saved_copy_outcome = [this](const CopyStatus& status) {
+            if (web_view_) web_view_->run_script(saved_copy_script(status));
+        };
         events_.destroyed = [this] {
             if (web_view_) web_view_->close();
+            // Closed or failed (101): the last record is on the disk before the process ends.
+            end_copy();
             PostQuitMessage(exit_code_);
         };
         window_ = create_main_window(&events_);
         if (!window_) return "cannot create the window (error " + std::to_string(GetLastError()) + ")";
         services_.attach(window_);
+        if (host_copy_) host_copy_->attach(window_);
         set_small_icon(window_, context.window_icon_png);
 
         WebViewSetup setup;
@@ -111,13 +122,25 @@ public:
     int run_event_loop() override {
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            // An outcome posted while the window was being destroyed reaches no window procedure.
+            if (message.message == kSavedCopyOutcome && !IsWindow(message.hwnd)) {
+                take_outcome(message.lParam);
+                continue;
+            }
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
+        drop_queued_outcomes();
         return exit_code_;
     }
 
 private:
+    // Writes what is queued, then ends the copy's thread; the commands answer that none is kept.
+    void end_copy() {
+        services_.keep_copy_in(nullptr);
+        host_copy_.reset();
+    }
+
     // A creation step of the web view failed after the loop started: said once, then the window closes
     // (outside the failing handler) and the loop ends with 101.
     void fail(const std::string& failure) {
@@ -136,6 +159,8 @@ private:
     WindowEvents events_;
     HWND window_ = nullptr;
     WindowServices services_;
+    // Declared before the web view: it outlives the view even where end_copy() is not reached.
+    std::unique_ptr<HostCopy> host_copy_;
     std::unique_ptr<WebView> web_view_;
     int exit_code_ = 0;
 };

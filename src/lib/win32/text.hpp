@@ -1,12 +1,12 @@
-// UTF-8 (the core's text) to UTF-16 (Windows' text) and back.
+// UTF-8 (the core's text) to UTF-16 (Windows' text) and back: the core's, which its Windows file
+// code shares.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "core/text/utf16.hpp"
 
 namespace zanfora::win32 {
 
-std::wstring wide(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+using zanfora::narrow;
+using zanfora::wide;
 
 }  // namespace zanfora::win32

@@ -253,6 +253,10 @@ void WebView::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
     PostMessageW(setup_.window, kRestartWebView, 0, 0);
 }
 
+void WebView::run_script(const std::string& script) {
+    if (view_) view_->ExecuteScript(wide(script).c_str(), nullptr);
+}
+
 void WebView::restart() {
     close();
     start();

@@ -40,6 +40,8 @@ public:
     void close();
     // A new web view after the browser process failed (kRestartWebView reached the window).
     void restart();
+    // Runs `script` in the page, when there is one; nothing waits for its result.
+    void run_script(const std::string& script);
 
 private:
     void on_environment(ICoreWebView2Environment* environment);

@@ -1,6 +1,7 @@
 #include "win32/window.hpp"
 
 #include "core/identity.hpp"
+#include "win32/saved_copy.hpp"
 #include "win32/text.hpp"
 
 #include <shellapi.h>
@@ -48,6 +49,11 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         case kRestartWebView:
             if (events && events->restart_web_view) events->restart_web_view();
             return 0;
+        case kSavedCopyOutcome: {
+            const auto status = take_outcome(lparam);
+            if (events && events->saved_copy_outcome) events->saved_copy_outcome(*status);
+            return 0;
+        }
         case WM_DESTROY:
             if (events && events->destroyed) events->destroyed();
             return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/bridge/host_services.hpp"
+#include "core/platform/saved_copy.hpp"
 
 #include <windows.h>
 
@@ -16,10 +17,13 @@ inline constexpr wchar_t kWindowClass[] = L"com.pelluvia.zanfora.main";
 
 // Posted to the window to make the web view anew outside any of its handlers.
 inline constexpr UINT kRestartWebView = WM_APP + 1;
+// Posted by the host copy's writing thread with an outcome (win32/saved_copy.hpp owns the payload).
+inline constexpr UINT kSavedCopyOutcome = WM_APP + 2;
 
 struct WindowEvents {
     std::function<void(RECT client)> resized;  // physical pixels
     std::function<void()> restart_web_view;
+    std::function<void(const CopyStatus&)> saved_copy_outcome;
     std::function<void()> destroyed;
 };
 
@@ -33,6 +37,8 @@ bool raise_running_window();
 class WindowServices final : public HostServices {
 public:
     void attach(HWND window) { window_ = window; }
+    // The host's copy of the saved record, while there is one.
+    void keep_copy_in(SavedCopy* copy) noexcept { saved_copy_ = copy; }
 
     std::string window_title() override;
     InnerSize window_inner_size() override;
@@ -41,9 +47,11 @@ public:
     void window_close() override;
     Failure open_url(const std::string& url) override;
     Failure reveal_item(const std::string& path) override;
+    SavedCopy* saved_copy() override { return saved_copy_; }
 
 private:
     HWND window_ = nullptr;
+    SavedCopy* saved_copy_ = nullptr;
 };
 
 // Hands a URL the policy allowed to the system's handler (browser, mail program).

@@ -13,7 +13,7 @@ namespace {
 using Json = nlohmann::json;
 
 Reply ok(const Json& value) { return Reply{true, value.dump(-1, ' ', false, Json::error_handler_t::replace)}; }
-// A backend that keeps no copy (the Windows one, for now) answers so, and the page hands it nothing:
+// A backend that keeps no copy (Windows without a known folder) answers so, and the page hands it nothing:
 // that is no failed write.
 Reply no_copy() { return ok(Json{{"kept", false}}); }
 

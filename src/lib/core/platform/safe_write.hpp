@@ -1,6 +1,6 @@
 // The one place that touches the file system to replace a file so that a crash, a kill or a power
 // loss at any moment leaves either the old or the new content under the name, never a mixture.
-// POSIX here (safe_write_posix.cpp); a Windows backend supplies the same functions (ReplaceFileW
+// POSIX in safe_write_posix.cpp, Win32 in safe_write_windows.cpp (ReplaceFileW
 // does the rename with a backup in one call).
 #pragma once
 

@@ -1,4 +1,5 @@
 #include "core/platform/safe_write.hpp"
+#include "core/platform/safe_write_words.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,17 +85,20 @@ int write_temporary(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string failure_reason(int error_number, const std::string& dir) {
-    switch (error_number) {
-    case ENOSPC:
-    case EDQUOT:
-        return "not enough space in " + dir;
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return "the folder " + dir + " cannot be written (" + std::strerror(error_number) + ")";
-    default:
-        return "cannot write in " + dir + " (" + std::strerror(error_number) + ")";
-    }
+    const WriteProblem problem = [&] {
+        switch (error_number) {
+        case ENOSPC:
+        case EDQUOT:
+            return WriteProblem::NoSpace;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return WriteProblem::NoAccess;
+        default:
+            return WriteProblem::Other;
+        }
+    }();
+    return write_failure_words(problem, dir, std::strerror(error_number));
 }
 
 std::optional<WriteFailure> replace_file(const std::string& dir, const std::string& name, std::string_view bytes,
@@ -171,14 +175,14 @@ bool remove_file(const std::string& dir, const std::string& name) {
 
 std::optional<WriteFailure> check_writable_folder(const std::string& dir) {
     struct stat info {};
-    if (::stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteFailure{dir + " is not a folder"};
+    if (::stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) return WriteFailure{not_a_folder_words(dir)};
     if (const int error = make_folders(dir))
-        return WriteFailure{"the folder " + dir + " cannot be created (" + std::strerror(error) + ")"};
+        return WriteFailure{folder_not_created_words(dir, std::strerror(error))};
     const std::string probe = join(dir, temporary_name("probe"));
     Fd file(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.get() < 0) {
         const int error = errno;
-        return WriteFailure{"the folder " + dir + " cannot be written (" + std::strerror(error) + ")"};
+        return WriteFailure{folder_not_written_words(dir, std::strerror(error))};
     }
     file.close();
     ::unlink(probe.c_str());

@@ -1,8 +1,8 @@
-#include "win32/text.hpp"
+#include "core/text/utf16.hpp"
 
 #include <windows.h>
 
-namespace zanfora::win32 {
+namespace zanfora {
 
 std::wstring wide(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -22,4 +22,4 @@ std::string narrow(std::wstring_view utf16) {
     return out;
 }
 
-}  // namespace zanfora::win32
+}  // namespace zanfora
