@@ -84,6 +84,9 @@ public:
         events_.restart_web_view = [this] {
             if (web_view_) web_view_->restart();
         };
+        events_.ask_question = [this] {
+            if (web_view_) web_view_->ask_waiting_question();
+        };
         events_.destroyed = [this] {
             if (web_view_) web_view_->close();
             PostQuitMessage(exit_code_);

@@ -48,6 +48,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         case kRestartWebView:
             if (events && events->restart_web_view) events->restart_web_view();
             return 0;
+        case kAskQuestion:
+            if (events && events->ask_question) events->ask_question();
+            return 0;
         case WM_DESTROY:
             if (events && events->destroyed) events->destroyed();
             return 0;
@@ -129,6 +132,8 @@ Failure open_with_system(const std::string& url) {
 Failure WindowServices::open_url(const std::string& url) { return open_with_system(url); }
 
 Failure WindowServices::reveal_item(const std::string& path) {
+    // Explorer opens some other folder for a path that is not there: said instead, as on Linux.
+    if (GetFileAttributesW(wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) return "no such file: " + path;
     const std::wstring select = L"/select,\"" + wide(path) + L"\"";
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL));

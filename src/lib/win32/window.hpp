@@ -16,10 +16,13 @@ inline constexpr wchar_t kWindowClass[] = L"com.pelluvia.zanfora.main";
 
 // Posted to the window to make the web view anew outside any of its handlers.
 inline constexpr UINT kRestartWebView = WM_APP + 1;
+// Posted to the window to show the page's waiting question once the web view's handler has returned.
+inline constexpr UINT kAskQuestion = WM_APP + 2;
 
 struct WindowEvents {
     std::function<void(RECT client)> resized;  // physical pixels
     std::function<void()> restart_web_view;
+    std::function<void()> ask_question;
     std::function<void()> destroyed;
 };
 
