@@ -838,6 +838,45 @@ static void menu_case(const char* name, BOOL editable, const wchar_t* const* men
     release(args);
 }
 
+/* The window's icons read where they live (another process under wine answers no icon):
+ * OUT\NAME.bgra, the width and height as two 32-bit numbers, then the rows from the top. */
+static void dump_icon(HICON icon, const wchar_t* name) {
+    ICONINFO info;
+    BITMAP bitmap;
+    if (!icon || !GetIconInfo(icon, &info)) {
+        note("icon %s: none", utf8(name));
+        return;
+    }
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) {
+        BITMAPINFO format = {0};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = bitmap.bmWidth;
+        format.bmiHeader.biHeight = -bitmap.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        const size_t size = (size_t)bitmap.bmWidth * (size_t)bitmap.bmHeight * 4;
+        unsigned char* rows = malloc(size);
+        HDC screen = GetDC(NULL);
+        const int got = GetDIBits(screen, info.hbmColor, 0, (UINT)bitmap.bmHeight, rows, &format, DIB_RGB_COLORS);
+        ReleaseDC(NULL, screen);
+        wchar_t out_dir[MAX_PATH], path[MAX_PATH];
+        env_text(L"ZANFORA_DOUBLE_OUT", out_dir, MAX_PATH);
+        swprintf(path, MAX_PATH, L"%ls\\%ls.bgra", out_dir, name);
+        FILE* out = got == bitmap.bmHeight ? _wfopen(path, L"wb") : NULL;
+        if (out) {
+            const INT32 header[2] = {bitmap.bmWidth, bitmap.bmHeight};
+            fwrite(header, sizeof header, 1, out);
+            fwrite(rows, 1, size, out);
+            fclose(out);
+        }
+        free(rows);
+        note("icon %s: %ldx%ld%s", utf8(name), bitmap.bmWidth, bitmap.bmHeight, out ? "" : ", unreadable");
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+}
+
 static void message_with_client(int id, const wchar_t* command, const wchar_t* args_json) {
     RECT client;
     GetClientRect(parent, &client);
@@ -847,6 +886,9 @@ static void message_with_client(int id, const wchar_t* command, const wchar_t* a
 }
 
 static void play_services(void) {
+    dump_icon((HICON)SendMessageW(parent, WM_GETICON, ICON_SMALL, 0), L"icon-small");
+    dump_icon((HICON)GetClassLongPtrW(parent, GCLP_HICON), L"icon-large");
+    note("large icon set on the window: %d", SendMessageW(parent, WM_GETICON, ICON_BIG, 0) != 0);
     message_with_client(11, L"window:title", L"null");
     message_with_client(12, L"window:inner_size", L"null");
     message_with_client(13, L"window:is_maximized", L"null");

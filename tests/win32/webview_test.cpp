@@ -17,6 +17,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -540,6 +541,116 @@ TEST_F(Services, TheRightButtonMenuKeepsOnlyEditing) {
         EXPECT_NE(r.find(line), -1) << line << "\n" << r.all();
     EXPECT_EQ(r.find("unexpected"), -1) << r.all();
     EXPECT_EQ(r.log.back(), "end: 0 objects of the double left, 0 handlers of the program held") << r.all();
+}
+
+}  // namespace
+}  // namespace zanfora
+
+namespace zanfora {
+namespace {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> bgra;  // rows from the top, straight alpha
+};
+
+struct Gdi {
+    HGDIOBJ object;
+    ~Gdi() {
+        if (object) DeleteObject(object);
+    }
+};
+
+std::optional<Pixels> icon_pixels(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return std::nullopt;
+    const Gdi colour{info.hbmColor}, mask{info.hbmMask};
+    BITMAP bitmap{};
+    if (!info.hbmColor || !GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) return std::nullopt;
+    Pixels pixels{bitmap.bmWidth, bitmap.bmHeight, std::vector<std::uint32_t>(
+                                                       static_cast<std::size_t>(bitmap.bmWidth * bitmap.bmHeight))};
+    BITMAPINFO format{};
+    format.bmiHeader = {sizeof(BITMAPINFOHEADER), bitmap.bmWidth, -bitmap.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    const int rows = GetDIBits(screen, info.hbmColor, 0, static_cast<UINT>(bitmap.bmHeight), pixels.bgra.data(),
+                               &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    if (rows != bitmap.bmHeight) return std::nullopt;
+    return pixels;
+}
+
+std::optional<Pixels> png_pixels(const fs::path& path) {
+    win32::Com<IWICImagingFactory> factory;
+    win32::Com<IWICBitmapDecoder> decoder;
+    win32::Com<IWICBitmapFrameDecode> frame;
+    win32::Com<IWICBitmapSource> converted;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                reinterpret_cast<void**>(factory.out()))) ||
+        FAILED(factory->CreateDecoderFromFilename(path.wstring().c_str(), nullptr, GENERIC_READ,
+                                                  WICDecodeMetadataCacheOnDemand, decoder.out())) ||
+        FAILED(decoder->GetFrame(0, frame.out())) ||
+        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), converted.out())))
+        return std::nullopt;
+    UINT width = 0, height = 0;
+    converted->GetSize(&width, &height);
+    Pixels pixels{static_cast<int>(width), static_cast<int>(height), std::vector<std::uint32_t>(width * height)};
+    if (FAILED(converted->CopyPixels(nullptr, width * 4, width * height * 4,
+                                     reinterpret_cast<BYTE*>(pixels.bgra.data()))))
+        return std::nullopt;
+    return pixels;
+}
+
+// The largest difference of one channel between two pictures; colour only where either is visible.
+int largest_difference(const Pixels& a, const Pixels& b) {
+    int largest = 0;
+    for (std::size_t i = 0; i < a.bgra.size() && i < b.bgra.size(); ++i) {
+        const bool visible = (a.bgra[i] >> 24) || (b.bgra[i] >> 24);
+        for (int shift = visible ? 0 : 24; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(static_cast<int>((a.bgra[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((b.bgra[i] >> shift) & 0xFF)));
+    }
+    return largest;
+}
+
+std::optional<Pixels> dumped_pixels(const fs::path& path) {
+    const std::string bytes = file_text(path);
+    if (bytes.size() < 8) return std::nullopt;
+    std::int32_t size[2];
+    std::memcpy(size, bytes.data(), sizeof size);
+    Pixels pixels{size[0], size[1], std::vector<std::uint32_t>(static_cast<std::size_t>(size[0] * size[1]))};
+    if (bytes.size() != 8 + pixels.bgra.size() * 4) return std::nullopt;
+    std::memcpy(pixels.bgra.data(), bytes.data() + 8, pixels.bgra.size() * 4);
+    return pixels;
+}
+
+// The running window's title-bar icon is the packed 16-pixel PNG; the large one (Alt+Tab, the task
+// bar) the executable's own icon. Read inside the program by the double: under wine another process
+// gets no icon from WM_GETICON or the window class.
+TEST_F(Services, TheWindowsIconsAreThePackedPngAndTheExecutables) {
+    const ProgramRun& r = *run;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const auto small = dumped_pixels(r.out / "icon-small.bgra");
+    const auto png = png_pixels(fs::path(ZANFORA_ICONS_DIR) / "zanfora-16.png");
+    ASSERT_TRUE(small) << r.all();
+    ASSERT_TRUE(png);
+    EXPECT_EQ(small->width, 16);
+    EXPECT_EQ(small->height, 16);
+    EXPECT_EQ(largest_difference(*small, *png), 0);
+
+    const auto large = dumped_pixels(r.out / "icon-large.bgra");
+    ASSERT_TRUE(large) << r.all();
+    HMODULE program = LoadLibraryExW((double_folder() / "zanfora.exe").wstring().c_str(), nullptr,
+                                     LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_TRUE(program);
+    HICON own = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(32512), IMAGE_ICON, large->width,
+                                              large->height, 0));
+    const auto expected = icon_pixels(own);
+    DestroyIcon(own);
+    FreeLibrary(program);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(largest_difference(*large, *expected), 0);
+    EXPECT_NE(r.find("large icon set on the window: 0"), -1) << "a large icon other than the class's\n" << r.all();
+    CoUninitialize();
 }
 
 }  // namespace
