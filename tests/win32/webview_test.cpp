@@ -522,6 +522,7 @@ TEST_F(Services, TheWindowAnswersThePageThroughTheBridge) {
     EXPECT_NE(r.find("bounds " + std::to_string(big.width) + "x" + std::to_string(big.height)), -1) << r.all();
 }
 
+// A file that is not there gets the message the Linux program gives, and no Explorer window.
 TEST_F(Services, RevealingAMissingFileSaysSo) {
     EXPECT_EQ(answered(*run, 20).answer,
               R"({"__zanforaReply":20,"ok":false,"error":"no such file: C:\\no such folder\\story.zanfora"})")
