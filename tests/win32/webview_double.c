@@ -720,10 +720,12 @@ static HRESULT STDMETHODCALLTYPE browser_failed_kind(ICoreWebView2ProcessFailedE
     *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
     return S_OK;
 }
+/* The first end is the page process's: the two share one budget. */
 static void fail_browser(void) {
-    Object* failed =
-        make(FAILED_ARGS, &browser_failed_args_vtbl, &IID_ICoreWebView2ProcessFailedEventArgs, NULL, NULL, NULL);
-    note("browser process exited %d", ++browser_failures);
+    const BOOL page = browser_failures == 0;
+    Object* failed = make(FAILED_ARGS, page ? (const void*)&failed_args_vtbl : (const void*)&browser_failed_args_vtbl,
+                          &IID_ICoreWebView2ProcessFailedEventArgs, NULL, NULL, NULL);
+    note("%s process exited %d", page ? "page" : "browser", ++browser_failures);
     fire(FAILED, the_view, failed);
     release(failed);
     /* A timer comes after every posted message: a web view made anew would open its page first. */

@@ -426,18 +426,22 @@ long count_of(const ProgramRun& r, const std::string& start) {
 }
 
 // The browser process takes the whole web view with it: a new one with the same profile, its handlers
-// registered anew after the old ones were removed, within the page's reload budget, then no more.
+// registered anew after the old ones were removed, within the budget a page process's end also draws
+// on (three a minute: one page reload and two new web views), then no more.
 TEST(BrowserProcess, FailingMakesTheWebViewAnewWithinTheBudget) {
     const ProgramRun r = run_double(L"browser-fails");
     EXPECT_EQ(r.code, 0u) << r.error;
     EXPECT_EQ(r.error, "the web view's browser process keeps failing; it is not made again\r\n");
-    EXPECT_EQ(count_of(r, "browser process exited"), 4) << r.all();
+    const long page = r.find("page process exited 1");
+    ASSERT_NE(page, -1) << r.all();
+    EXPECT_EQ(r.find("navigate http://zanfora.localhost/index.html", page), page + 1) << "no reload" << r.all();
+    EXPECT_EQ(count_of(r, "browser process exited"), 3) << r.all();
     const std::string profile = narrow(known_folder(FOLDERID_LocalAppData)) + "\\com.pelluvia.zanfora";
-    EXPECT_EQ(count_of(r, "create environment: browser folder none, user data " + profile + ", options none"), 4)
+    EXPECT_EQ(count_of(r, "create environment: browser folder none, user data " + profile + ", options none"), 3)
         << r.all();
-    EXPECT_EQ(count_of(r, "create environment"), 4);
-    long at = r.find("browser process exited 1");
-    for (int failure = 1; failure <= 3; ++failure) {
+    EXPECT_EQ(count_of(r, "create environment"), 3);
+    long at = r.find("browser process exited 2");
+    for (int failure = 2; failure <= 3; ++failure) {
         SCOPED_TRACE(failure);
         const long closed = r.find("controller closed", at);
         const long created = r.find("create environment", at);
@@ -452,8 +456,8 @@ TEST(BrowserProcess, FailingMakesTheWebViewAnewWithinTheBudget) {
     EXPECT_EQ(r.find("create environment", at), -1) << "made anew past the budget\n" << r.all();
     for (const char* event : {"WebResourceRequested", "WebMessageReceived", "ScriptDialogOpening", "ProcessFailed",
                               "ContextMenuRequested"}) {
-        EXPECT_EQ(count_of(r, std::string("add ") + event), 4) << event;
-        EXPECT_EQ(count_of(r, std::string("remove ") + event), 4) << event;
+        EXPECT_EQ(count_of(r, std::string("add ") + event), 3) << event;
+        EXPECT_EQ(count_of(r, std::string("remove ") + event), 3) << event;
     }
     EXPECT_EQ(r.find("second handler"), -1) << r.all();
     EXPECT_EQ(r.find("still subscribed"), -1) << r.all();
