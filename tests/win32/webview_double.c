@@ -601,9 +601,9 @@ static void close_window(void) {
 }
 
 /* ==== later scenarios ====
- * ask: the page asks three questions (a confirm, the confirm that erases the project, an alert);
- *   each is answered by whoever presses the dialog's buttons, the next asked once its deferral
- *   is completed. browser-fails: the browser process exits each time the page opens, until the
+ * ask: the page asks four questions (a confirm, the confirm that erases the project, an alert,
+ *   a confirm left open while the window closes); each is answered by whoever presses the dialog's
+ *   buttons, the next asked once its deferral is completed. browser-fails: the browser process exits each time the page opens, until the
  *   program stops making the web view anew. services: the window's services through the bridge
  *   and the right button's menu. */
 
@@ -705,7 +705,8 @@ static void ask_next(void) {
                 L"\u307e\u3059\u3002");
             break;
         case 2: ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT, L"The picture is too large."); break;
-        default: close_window(); break;
+        case 3: ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM, L"Replace the picture?"); break;  /* closed unanswered */
+        default: break;
     }
 }
 

@@ -371,7 +371,8 @@ int default_button_of(const std::vector<test::Control>& controls) {
 }
 
 // The page asks; the dialog shows once the web view's handler has returned, says what the core
-// gives, and its buttons answer the page, each question's deferral completed exactly once.
+// gives, and its buttons answer the page, each question's deferral completed exactly once, also
+// when the window closes while one is open.
 TEST(Questions, AskedAfterTheHandlerReturnedAndAnsweredByTheirButtons) {
     const Question questions[] = {
         {"Open the sample project?", {IDOK, IDCANCEL}, IDOK, IDOK, true},
@@ -412,8 +413,15 @@ TEST(Questions, AskedAfterTheHandlerReturnedAndAnsweredByTheirButtons) {
         PostMessageW(pressed, BM_CLICK, 0, 0);
         EXPECT_TRUE(run.wait_for(n + " completed: accepted " + std::to_string(q.accepted ? 1 : 0))) << run.journal();
     }
+    // The window closes while the last question is open: the page gets Cancel, nothing is left over.
+    for (int wait = 0; wait < 200 && IsWindow(previous); ++wait) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(test::find_window(run.child->id, L"Zanfora Desktop", L"#32770", 60s)) << run.journal();
+    HWND window = test::find_window(run.child->id, nullptr, L"com.pelluvia.zanfora.main", 0ms);
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.child->wait(60s), 0u);
     const std::string journal = run.journal();
+    EXPECT_NE(journal.find("question 4 completed: accepted 0"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("again"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("second deferral"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("question 3 accepted"), std::string::npos) << "an alert has nothing to accept";
