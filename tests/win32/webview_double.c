@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <WebView2.h>
 #include <shlwapi.h>
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -880,6 +881,31 @@ static void dump_icon(HICON icon, const wchar_t* name) {
     if (info.hbmMask) DeleteObject(info.hbmMask);
 }
 
+/* The explorer.exe processes this one started that are not among `known`: their ids into `found`,
+ * and ended when `end` (one left running would hold the test's output open). Wine's desktop is
+ * one too, started with the first window: it is among `known`. */
+static int explorers_started(DWORD* found, int room, const DWORD* known, int known_count, BOOL end) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() || _wcsicmp(entry.szExeFile, L"explorer.exe") != 0)
+            continue;
+        BOOL old = FALSE;
+        for (int i = 0; i < known_count; ++i) old |= known[i] == entry.th32ProcessID;
+        if (old) continue;
+        if (found && count < room) found[count] = entry.th32ProcessID;
+        ++count;
+        if (end) {
+            HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+            if (process) TerminateProcess(process, 0), CloseHandle(process);
+        }
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
 static void message_with_client(int id, const wchar_t* command, const wchar_t* args_json) {
     RECT client;
     GetClientRect(parent, &client);
@@ -902,6 +928,24 @@ static void play_services(void) {
     message_with_client(18, L"window:is_maximized", L"null");
     message_with_client(19, L"window:inner_size", L"null");
     message_with_client(20, L"opener:reveal_item", L"{\"path\":\"C:\\\\no such folder\\\\story.zanfora\"}");
+    {
+        /* A file that is there: OUT\reveal me.txt, its path as JSON text. */
+        wchar_t out_dir[MAX_PATH], path[MAX_PATH], json[2 * MAX_PATH + 16], *at = json;
+        env_text(L"ZANFORA_DOUBLE_OUT", out_dir, MAX_PATH);
+        swprintf(path, MAX_PATH, L"%ls\\reveal me.txt", out_dir);
+        FILE* file = _wfopen(path, L"wb");
+        if (file) fclose(file);
+        at += swprintf(at, 16, L"{\"path\":\"");
+        for (const wchar_t* c = path; *c; ++c) {
+            if (*c == L'\\' || *c == L'"') *at++ = L'\\';
+            *at++ = *c;
+        }
+        wcscpy(at, L"\"}");
+        DWORD before[64];
+        const int known = explorers_started(before, 64, NULL, 0, FALSE);
+        message_with_client(21, L"opener:reveal_item", json);
+        note("reveal started %d explorer.exe", explorers_started(NULL, 0, before, known, TRUE));
+    }
 
     static const wchar_t* const text_field[] = {
         L"spellCheck", L"spellCheck", L"-", L"emoji", L"-", L"undo", L"redo", L"-", L"cut", L"copy", L"paste",

@@ -534,11 +534,14 @@ TEST_F(Services, TheWindowAnswersThePageThroughTheBridge) {
     EXPECT_NE(r.find("bounds " + std::to_string(big.width) + "x" + std::to_string(big.height)), -1) << r.all();
 }
 
-// A file that is not there gets the message the Linux program gives, and no Explorer window.
-TEST_F(Services, RevealingAMissingFileSaysSo) {
+// A file that is there goes to Explorer: one explorer.exe started by the program (what it was asked
+// to show is not seen under wine); one that is not gets the message the Linux program gives.
+TEST_F(Services, RevealsAFileThatIsThereAndSaysSoOfOneThatIsNot) {
     EXPECT_EQ(answered(*run, 20).answer,
               R"({"__zanforaReply":20,"ok":false,"error":"no such file: C:\\no such folder\\story.zanfora"})")
         << run->all();
+    EXPECT_EQ(answered(*run, 21).answer, R"({"__zanforaReply":21,"ok":true,"value":null})") << run->all();
+    EXPECT_NE(run->find("reveal started 1 explorer.exe"), -1) << run->all();
 }
 
 // The right button keeps only the editing entries, as on Linux: no Back, Reload, Save, Print,
