@@ -393,6 +393,9 @@ TEST(Questions, AskedAfterTheHandlerReturnedAndAnsweredByTheirButtons) {
         HWND dialog = test::find_window(run.child->id, L"Zanfora Desktop", L"#32770", 60s);
         ASSERT_TRUE(dialog) << run.journal();
         previous = dialog;
+        // Found while it is being made, it still has every button of the template: read it once shown.
+        for (int wait = 0; wait < 200 && !IsWindowVisible(dialog); ++wait) std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(IsWindowVisible(dialog));
         EXPECT_NE(run.journal().find(n + " handler returned: deferral taken, 0 dialogs open"), std::string::npos)
             << "the dialog showed inside the web view's handler\n" << run.journal();
         const auto controls = test::controls_of(dialog);
