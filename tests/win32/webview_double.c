@@ -2,7 +2,8 @@
  * exports the loader's two entry points and implements the environment,
  * controller, web view, settings, request/response and event-argument objects
  * the program uses. It plays one scenario (ZANFORA_DOUBLE_SCENARIO: run,
- * environment-fails, controller-fails, or stay: the page opens and nothing more) and writes what the program did to the
+ * environment-fails, controller-fails, stay: the page opens and nothing more, or one of
+ * the later scenarios: ask, browser-fails, services) and writes what the program did to the
  * log file ZANFORA_DOUBLE_LOG, one line per event; the bodies of the answers
  * to the requests listed in ZANFORA_DOUBLE_REQUESTS go to ZANFORA_DOUBLE_OUT.
  * Every object counts its references; at the end the log says how many are
@@ -12,19 +13,21 @@
 #include <windows.h>
 #include <WebView2.h>
 #include <shlwapi.h>
+#include <tlhelp32.h>
 
 #include <stdio.h>
 #include <string.h>
 #include <wchar.h>
 
 enum Kind { ENVIRONMENT, CONTROLLER, VIEW, SETTINGS, RESPONSE, REQUEST, RESOURCE_ARGS, MESSAGE_ARGS,
-            NAVIGATION_ARGS, NEW_WINDOW_ARGS, FAILED_ARGS, DOWNLOAD_ARGS };
+            NAVIGATION_ARGS, NEW_WINDOW_ARGS, FAILED_ARGS, DOWNLOAD_ARGS, DIALOG_ARGS, DEFERRAL, MENU_ARGS,
+            MENU_TARGET, MENU_ITEM };
 
 typedef struct Object {
     const void* vtbl;
     LONG refs;
     enum Kind kind;
-    const IID* iids[5];
+    const IID* iids[8];
     wchar_t* uri;      /* request, navigation and window arguments; message source */
     wchar_t* json;     /* message */
     BOOL gesture;
@@ -86,7 +89,7 @@ static HRESULT STDMETHODCALLTYPE query(void* self, REFIID iid, void** out) {
     Object* object = self;
     *out = NULL;
     if (IsEqualIID(iid, &IID_IUnknown)) goto found;
-    for (int i = 0; i < 5 && object->iids[i]; ++i)
+    for (int i = 0; i < 8 && object->iids[i]; ++i)
         if (IsEqualIID(iid, object->iids[i])) goto found;
     return E_NOINTERFACE;
 found:
@@ -141,10 +144,11 @@ static Object* make(enum Kind kind, const void* vtbl, const IID* a, const IID* b
 
 /* ---- handlers the program registered ---- */
 
-enum Event { RESOURCE, MESSAGE, NAVIGATION, FRAME_NAVIGATION, NEW_WINDOW, DIALOG, FAILED, DOWNLOAD, EVENTS };
+enum Event { RESOURCE, MESSAGE, NAVIGATION, FRAME_NAVIGATION, NEW_WINDOW, DIALOG, FAILED, DOWNLOAD, CONTEXT_MENU,
+             EVENTS };
 static const char* event_names[EVENTS] = {"WebResourceRequested", "WebMessageReceived", "NavigationStarting",
                                           "FrameNavigationStarting", "NewWindowRequested", "ScriptDialogOpening",
-                                          "ProcessFailed", "DownloadStarting"};
+                                          "ProcessFailed", "DownloadStarting", "ContextMenuRequested"};
 static IUnknown* handlers[EVENTS];
 
 typedef HRESULT(STDMETHODCALLTYPE* Invoke)(void* self, void* a, void* b);
@@ -214,7 +218,10 @@ static void schedule(void (*step)(void)) {
 }
 
 /* ---- settings ---- */
-static ICoreWebView2Settings3Vtbl settings_vtbl;
+/* Room for the later interfaces' slots (see "later scenarios"); the first ones are Settings3's. */
+static union { ICoreWebView2Settings3Vtbl first; ICoreWebView2Settings6Vtbl full; } settings_vtbls;
+#define settings_vtbl (settings_vtbls.first)
+#define settings_full_vtbl (settings_vtbls.full)
 static HRESULT STDMETHODCALLTYPE put_dialogs(ICoreWebView2Settings3* self, BOOL on) {
     (void)self;
     note("settings: default script dialogs %d", on);
@@ -311,7 +318,10 @@ static HRESULT STDMETHODCALLTYPE download_put_path(ICoreWebView2DownloadStarting
 }
 
 /* ---- the web view ---- */
-static ICoreWebView2_4Vtbl view_vtbl;
+/* Room for ICoreWebView2_11's slots (see "later scenarios"); the first ones are ICoreWebView2_4's. */
+static union { ICoreWebView2_4Vtbl first; ICoreWebView2_11Vtbl full; } view_vtbls;
+#define view_vtbl (view_vtbls.first)
+#define view_full_vtbl (view_vtbls.full)
 static Object* the_view;
 
 static HRESULT STDMETHODCALLTYPE view_settings(ICoreWebView2_4* self, ICoreWebView2Settings** settings) {
@@ -346,9 +356,11 @@ static void play_page(void);
 static void play_calls(void);
 static void close_window(void);
 static LONG scripts_run;
+static BOOL later_scenario_navigated(void);
 static HRESULT STDMETHODCALLTYPE view_navigate(ICoreWebView2_4* self, LPCWSTR uri) {
     (void)self;
     note("navigate %s", utf8(uri));
+    if (later_scenario_navigated()) return S_OK;
     if (!stay) schedule(++navigations == 1 ? (calls ? play_calls : play_page) : close_window);
     return S_OK;
 }
@@ -413,6 +425,10 @@ static void finish_controller(void) {
                                 &IID_ICoreWebView2Settings3, NULL);
         the_view = make(VIEW, &view_vtbl, &IID_ICoreWebView2, &IID_ICoreWebView2_2, &IID_ICoreWebView2_3,
                         &IID_ICoreWebView2_4);
+        the_view->iids[4] = &IID_ICoreWebView2_11;
+        settings->iids[3] = &IID_ICoreWebView2Settings4;
+        settings->iids[4] = &IID_ICoreWebView2Settings5;
+        settings->iids[5] = &IID_ICoreWebView2Settings6;
         the_view->child = settings;
         Object* controller = make(CONTROLLER, &controller_vtbl, &IID_ICoreWebView2Controller, NULL, NULL, NULL);
         controller->child = the_view;
@@ -656,6 +672,450 @@ static void play_calls(void) {
     next_calls();
 }
 
+/* ==== later scenarios ====
+ * ask: the page asks four questions (a confirm, the confirm that erases the project, an alert,
+ *   a confirm left open while the window closes); each is answered by whoever presses the dialog's
+ *   buttons, the next asked once its deferral is completed. browser-fails: the browser process exits each time the page opens, until the
+ *   program stops making the web view anew. services: the window's services through the bridge
+ *   and the right button's menu. */
+
+static int asking, browser_failing, services;
+
+/* Top-level dialogs of this thread: the program's questions are shown on its UI thread. */
+static BOOL CALLBACK count_dialog(HWND window, LPARAM count) {
+    wchar_t type[16] = L"";
+    GetClassNameW(window, type, 16);
+    if (wcscmp(type, L"#32770") == 0 && IsWindowVisible(window)) ++*(int*)count;
+    return TRUE;
+}
+static int dialogs_open(void) {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), count_dialog, (LPARAM)&count);
+    return count;
+}
+
+/* -- ask: the question's args (status: kind, json: message, decided: accepted, child: deferral) -- */
+static ICoreWebView2ScriptDialogOpeningEventArgsVtbl dialog_args_vtbl;
+static ICoreWebView2DeferralVtbl deferral_vtbl;
+static Object* asked;  /* the question waiting for its deferral */
+static int question_number;
+
+static HRESULT STDMETHODCALLTYPE dialog_uri(ICoreWebView2ScriptDialogOpeningEventArgs* self, LPWSTR* uri) {
+    (void)self;
+    *uri = copy(L"http://zanfora.localhost/index.html");
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE dialog_kind(ICoreWebView2ScriptDialogOpeningEventArgs* self,
+                                             COREWEBVIEW2_SCRIPT_DIALOG_KIND* kind) {
+    *kind = (COREWEBVIEW2_SCRIPT_DIALOG_KIND)((Object*)self)->status;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE dialog_message(ICoreWebView2ScriptDialogOpeningEventArgs* self, LPWSTR* message) {
+    *message = copy(((Object*)self)->json);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE dialog_accept(ICoreWebView2ScriptDialogOpeningEventArgs* self) {
+    Object* args = (Object*)self;
+    note("question %d accepted%s", args->gesture, args->decided ? " again" : "");
+    args->decided = TRUE;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE dialog_deferral(ICoreWebView2ScriptDialogOpeningEventArgs* self,
+                                                 ICoreWebView2Deferral** deferral) {
+    Object* args = (Object*)self;
+    if (args->child) note("question %d: a second deferral", args->gesture);
+    Object* made = make(DEFERRAL, &deferral_vtbl, &IID_ICoreWebView2Deferral, NULL, NULL, NULL);
+    made->status = args->gesture;
+    if (!args->child) {
+        add_ref(made);
+        args->child = made;
+    }
+    *deferral = (ICoreWebView2Deferral*)made;
+    return S_OK;
+}
+
+static void ask_next(void);
+static HRESULT STDMETHODCALLTYPE deferral_complete(ICoreWebView2Deferral* self) {
+    Object* deferral = (Object*)self;
+    if (deferral->decided++) {
+        note("question %d completed again", deferral->status);
+        return S_OK;
+    }
+    note("question %d completed: accepted %d", deferral->status, asked ? asked->decided : -1);
+    if (asked) release(asked);
+    asked = NULL;
+    schedule(ask_next);
+    return S_OK;
+}
+
+static void ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind, const wchar_t* message) {
+    Object* args = make(DIALOG_ARGS, &dialog_args_vtbl, &IID_ICoreWebView2ScriptDialogOpeningEventArgs, NULL, NULL,
+                        NULL);
+    args->status = kind;
+    args->json = own(message);
+    args->gesture = ++question_number;
+    note("question %d asked", question_number);
+    fire(DIALOG, the_view, args);
+    note("question %d handler returned: deferral %s, %d dialogs open", question_number,
+         args->child ? "taken" : "none", dialogs_open());
+    if (args->child) {
+        asked = args;  /* answered when its deferral is completed */
+    } else {
+        note("question %d answered at once: accepted %d", question_number, args->decided);
+        release(args);
+        schedule(ask_next);
+    }
+}
+
+static void ask_next(void) {
+    switch (question_number) {
+        case 0: ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM, L"Open the sample project?"); break;
+        case 1:
+            ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM,
+                L"\u30d7\u30ed\u30b8\u30a7\u30af\u30c8\u3092\u521d\u671f\u5316\u3057\u307e\u3059\u304b\uff1f"
+                L"\u4fdd\u5b58\u3055\u308c\u305f\u30c7\u30fc\u30bf\u306f\u5b8c\u5168\u306b\u6d88\u53bb\u3055\u308c"
+                L"\u307e\u3059\u3002");
+            break;
+        case 2: ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT, L"The picture is too large."); break;
+        case 3: ask(COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM, L"Replace the picture?"); break;  /* closed unanswered */
+        default: break;
+    }
+}
+
+/* -- browser-fails -- */
+static ICoreWebView2ProcessFailedEventArgsVtbl browser_failed_args_vtbl;
+static int browser_failures;
+enum { BROWSER_FAILURES_SHOWN = 4 };  /* one more than the program's budget of a minute */
+
+static HRESULT STDMETHODCALLTYPE browser_failed_kind(ICoreWebView2ProcessFailedEventArgs* self,
+                                                     COREWEBVIEW2_PROCESS_FAILED_KIND* kind) {
+    (void)self;
+    *kind = COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
+    return S_OK;
+}
+/* The first end is the page process's: the two share one budget. */
+static void fail_browser(void) {
+    const BOOL page = browser_failures == 0;
+    Object* failed = make(FAILED_ARGS, page ? (const void*)&failed_args_vtbl : (const void*)&browser_failed_args_vtbl,
+                          &IID_ICoreWebView2ProcessFailedEventArgs, NULL, NULL, NULL);
+    note("%s process exited %d", page ? "page" : "browser", ++browser_failures);
+    fire(FAILED, the_view, failed);
+    release(failed);
+    /* A timer comes after every posted message: a web view made anew would open its page first. */
+    if (browser_failures >= BROWSER_FAILURES_SHOWN) schedule(close_window);
+}
+
+/* -- services: the right button's menu (an Items collection of MENU_ITEM objects: uri = name,
+ *    status = kind; the target's decided = editable) -- */
+typedef struct Items {
+    Object base;
+    UINT32 count;
+    Object* entries[32];
+} Items;
+static ICoreWebView2ContextMenuItemCollectionVtbl items_vtbl;
+static ICoreWebView2ContextMenuItemVtbl item_vtbl;
+static ICoreWebView2ContextMenuTargetVtbl target_vtbl;
+static ICoreWebView2ContextMenuRequestedEventArgsVtbl menu_args_vtbl;
+static Items* shown_items;
+
+static ULONG STDMETHODCALLTYPE items_release(void* self) {
+    Items* items = self;
+    LONG left = InterlockedDecrement(&items->base.refs);
+    if (left == 0) {
+        for (UINT32 i = 0; i < items->count; ++i) release(items->entries[i]);
+        items->count = 0;
+        release_object(&items->base);
+    }
+    return (ULONG)left;
+}
+static HRESULT STDMETHODCALLTYPE items_count(ICoreWebView2ContextMenuItemCollection* self, UINT32* count) {
+    *count = ((Items*)self)->count;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE items_at(ICoreWebView2ContextMenuItemCollection* self, UINT32 index,
+                                          ICoreWebView2ContextMenuItem** item) {
+    Items* items = (Items*)self;
+    if (index >= items->count) return E_INVALIDARG;
+    add_ref(items->entries[index]);
+    *item = (ICoreWebView2ContextMenuItem*)items->entries[index];
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE items_remove(ICoreWebView2ContextMenuItemCollection* self, UINT32 index) {
+    Items* items = (Items*)self;
+    if (index >= items->count) return E_INVALIDARG;
+    release(items->entries[index]);
+    memmove(&items->entries[index], &items->entries[index + 1], (items->count - index - 1) * sizeof(Object*));
+    --items->count;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE item_name(ICoreWebView2ContextMenuItem* self, LPWSTR* name) {
+    *name = copy(((Object*)self)->uri);
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE item_kind(ICoreWebView2ContextMenuItem* self, COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND* kind) {
+    *kind = (COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND)((Object*)self)->status;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE target_editable(ICoreWebView2ContextMenuTarget* self, BOOL* editable) {
+    *editable = ((Object*)self)->decided;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE menu_items(ICoreWebView2ContextMenuRequestedEventArgs* self,
+                                            ICoreWebView2ContextMenuItemCollection** items) {
+    (void)self;
+    add_ref(shown_items);
+    *items = (ICoreWebView2ContextMenuItemCollection*)shown_items;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE menu_target(ICoreWebView2ContextMenuRequestedEventArgs* self,
+                                             ICoreWebView2ContextMenuTarget** target) {
+    Object* args = (Object*)self;
+    add_ref(args->child);
+    *target = (ICoreWebView2ContextMenuTarget*)args->child;
+    return S_OK;
+}
+static HRESULT STDMETHODCALLTYPE menu_handled(ICoreWebView2ContextMenuRequestedEventArgs* self, BOOL handled) {
+    ((Object*)self)->decided = handled;
+    return S_OK;
+}
+
+/* `menu`: the runtime's entries by name, "-" a separator, as its documentation lists them. */
+static void menu_case(const char* name, BOOL editable, const wchar_t* const* menu) {
+    Items* items = calloc(1, sizeof *items);
+    items->base.vtbl = &items_vtbl;
+    items->base.refs = 1;
+    items->base.kind = MENU_ITEM;
+    items->base.iids[0] = &IID_ICoreWebView2ContextMenuItemCollection;
+    InterlockedIncrement(&live);
+    for (; *menu && items->count < 32; ++menu) {
+        Object* item = make(MENU_ITEM, &item_vtbl, &IID_ICoreWebView2ContextMenuItem, NULL, NULL, NULL);
+        const BOOL separator = wcscmp(*menu, L"-") == 0;
+        item->uri = own(separator ? L"separator" : *menu);
+        item->status = separator ? COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR
+                                 : COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
+        items->entries[items->count++] = item;
+    }
+    Object* target = make(MENU_TARGET, &target_vtbl, &IID_ICoreWebView2ContextMenuTarget, NULL, NULL, NULL);
+    target->decided = editable;
+    Object* args = make(MENU_ARGS, &menu_args_vtbl, &IID_ICoreWebView2ContextMenuRequestedEventArgs, NULL, NULL, NULL);
+    args->child = target;
+    shown_items = items;
+    fire(CONTEXT_MENU, the_view, args);
+    char left[1024] = "";
+    for (UINT32 i = 0; i < items->count; ++i) {
+        const BOOL separator = items->entries[i]->status == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR;
+        strncat(left, i ? " " : "", sizeof left - strlen(left) - 1);
+        strncat(left, separator ? "-" : utf8(items->entries[i]->uri), sizeof left - strlen(left) - 1);
+    }
+    note("context menu %s: handled %d, left [%s]", name, args->decided, left);
+    shown_items = NULL;
+    items_release(items);
+    release(args);
+}
+
+/* The window's icons read where they live (another process under wine answers no icon):
+ * OUT\NAME.bgra, the width and height as two 32-bit numbers, then the rows from the top. */
+static void dump_icon(HICON icon, const wchar_t* name) {
+    ICONINFO info;
+    BITMAP bitmap;
+    if (!icon || !GetIconInfo(icon, &info)) {
+        note("icon %s: none", utf8(name));
+        return;
+    }
+    if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) {
+        BITMAPINFO format = {0};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = bitmap.bmWidth;
+        format.bmiHeader.biHeight = -bitmap.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        const size_t size = (size_t)bitmap.bmWidth * (size_t)bitmap.bmHeight * 4;
+        unsigned char* rows = malloc(size);
+        HDC screen = GetDC(NULL);
+        const int got = GetDIBits(screen, info.hbmColor, 0, (UINT)bitmap.bmHeight, rows, &format, DIB_RGB_COLORS);
+        ReleaseDC(NULL, screen);
+        wchar_t out_dir[MAX_PATH], path[MAX_PATH];
+        env_text(L"ZANFORA_DOUBLE_OUT", out_dir, MAX_PATH);
+        swprintf(path, MAX_PATH, L"%ls\\%ls.bgra", out_dir, name);
+        FILE* out = got == bitmap.bmHeight ? _wfopen(path, L"wb") : NULL;
+        if (out) {
+            const INT32 header[2] = {bitmap.bmWidth, bitmap.bmHeight};
+            fwrite(header, sizeof header, 1, out);
+            fwrite(rows, 1, size, out);
+            fclose(out);
+        }
+        free(rows);
+        note("icon %s: %ldx%ld%s", utf8(name), bitmap.bmWidth, bitmap.bmHeight, out ? "" : ", unreadable");
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+}
+
+/* The explorer.exe processes this one started that are not among `known`: their ids into `found`,
+ * and ended when `end` (one left running would hold the test's output open). Wine's desktop is
+ * one too, started with the first window: it is among `known`. */
+static int explorers_started(DWORD* found, int room, const DWORD* known, int known_count, BOOL end) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != GetCurrentProcessId() || _wcsicmp(entry.szExeFile, L"explorer.exe") != 0)
+            continue;
+        BOOL old = FALSE;
+        for (int i = 0; i < known_count; ++i) old |= known[i] == entry.th32ProcessID;
+        if (old) continue;
+        if (found && count < room) found[count] = entry.th32ProcessID;
+        ++count;
+        if (end) {
+            HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+            if (process) TerminateProcess(process, 0), CloseHandle(process);
+        }
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+static void message_with_client(int id, const wchar_t* command, const wchar_t* args_json) {
+    RECT client;
+    GetClientRect(parent, &client);
+    note("window: client %ldx%ld at %u dpi, maximized %d", client.right, client.bottom, GetDpiForWindow(parent),
+         IsZoomed(parent));
+    message_case(L"http://zanfora.localhost/index.html", key, id, command, args_json);
+}
+
+static void play_services(void) {
+    dump_icon((HICON)SendMessageW(parent, WM_GETICON, ICON_SMALL, 0), L"icon-small");
+    dump_icon((HICON)GetClassLongPtrW(parent, GCLP_HICON), L"icon-large");
+    note("large icon set on the window: %d", SendMessageW(parent, WM_GETICON, ICON_BIG, 0) != 0);
+    message_with_client(11, L"window:title", L"null");
+    message_with_client(12, L"window:inner_size", L"null");
+    message_with_client(13, L"window:is_maximized", L"null");
+    message_with_client(14, L"window:toggle_maximize", L"null");
+    message_with_client(15, L"window:is_maximized", L"null");
+    message_with_client(16, L"window:inner_size", L"null");
+    message_with_client(17, L"window:toggle_maximize", L"null");
+    message_with_client(18, L"window:is_maximized", L"null");
+    message_with_client(19, L"window:inner_size", L"null");
+    message_with_client(20, L"opener:reveal_item", L"{\"path\":\"C:\\\\no such folder\\\\story.zanfora\"}");
+    {
+        /* A file that is there: OUT\reveal me.txt, its path as JSON text. */
+        wchar_t out_dir[MAX_PATH], path[MAX_PATH], json[2 * MAX_PATH + 16], *at = json;
+        env_text(L"ZANFORA_DOUBLE_OUT", out_dir, MAX_PATH);
+        swprintf(path, MAX_PATH, L"%ls\\reveal me.txt", out_dir);
+        FILE* file = _wfopen(path, L"wb");
+        if (file) fclose(file);
+        at += swprintf(at, 16, L"{\"path\":\"");
+        for (const wchar_t* c = path; *c; ++c) {
+            if (*c == L'\\' || *c == L'"') *at++ = L'\\';
+            *at++ = *c;
+        }
+        wcscpy(at, L"\"}");
+        DWORD before[64];
+        const int known = explorers_started(before, 64, NULL, 0, FALSE);
+        message_with_client(21, L"opener:reveal_item", json);
+        note("reveal started %d explorer.exe", explorers_started(NULL, 0, before, known, TRUE));
+    }
+
+    static const wchar_t* const text_field[] = {
+        L"spellCheck", L"spellCheck", L"-", L"emoji", L"-", L"undo", L"redo", L"-", L"cut", L"copy", L"paste",
+        L"pasteAndMatchStyle", L"selectAll", L"-", L"writingDirection", L"-", L"inspectElement", NULL};
+    static const wchar_t* const page[] = {L"back", L"forward", L"reload", L"-", L"saveAs", L"print", L"-",
+                                          L"createQrCode", L"share", L"-", L"inspectElement", NULL};
+    static const wchar_t* const link_in_field[] = {L"openLinkInNewWindow", L"copyLinkToClipboard", L"-",
+                                                   L"inspectElement", NULL};
+    menu_case("text field", TRUE, text_field);
+    menu_case("page", FALSE, page);
+    menu_case("text field, nothing to edit", TRUE, link_in_field);
+    close_window();
+}
+
+static BOOL later_scenario_navigated(void) {
+    if (asking) schedule(ask_next);
+    else if (browser_failing) schedule(fail_browser);
+    else if (services) schedule(play_services);
+    else return FALSE;
+    return TRUE;
+}
+
+/* -- the later interfaces' slots of the settings and the view -- */
+#define SETTING(NAME, SLOT, TEXT)                                                   \
+    static HRESULT STDMETHODCALLTYPE NAME(ICoreWebView2Settings6* self, BOOL on) {  \
+        (void)self;                                                                 \
+        note("settings: " TEXT " %d", on);                                          \
+        return S_OK;                                                                \
+    }
+SETTING(put_devtools, put_AreDevToolsEnabled, "dev tools")
+SETTING(put_status_bar, put_IsStatusBarEnabled, "status bar")
+SETTING(put_host_objects, put_AreHostObjectsAllowed, "host objects")
+SETTING(put_autofill, put_IsGeneralAutofillEnabled, "general autofill")
+SETTING(put_passwords, put_IsPasswordAutosaveEnabled, "password autosave")
+SETTING(put_pinch, put_IsPinchZoomEnabled, "pinch zoom")
+SETTING(put_swipe, put_IsSwipeNavigationEnabled, "swipe navigation")
+
+static HRESULT STDMETHODCALLTYPE add_context_menu(ICoreWebView2_11* self,
+                                                  ICoreWebView2ContextMenuRequestedEventHandler* handler,
+                                                  EventRegistrationToken* token) {
+    (void)self;
+    return subscribe(CONTEXT_MENU, (IUnknown*)handler, token);
+}
+static HRESULT STDMETHODCALLTYPE remove_context_menu(ICoreWebView2_11* self, EventRegistrationToken token) {
+    (void)self;
+    return unsubscribe(CONTEXT_MENU, token);
+}
+
+/* The slots after the first `from` bytes answer not_expected. */
+static void fill_tail(void* vtbl, size_t from, size_t size) {
+    void (**slots)(void) = vtbl;
+    for (size_t i = from / sizeof *slots; i < size / sizeof *slots; ++i) slots[i] = (void (*)(void))not_expected;
+}
+
+static void set_up_later(const wchar_t* scenario) {
+    asking = wcscmp(scenario, L"ask") == 0;
+    browser_failing = wcscmp(scenario, L"browser-fails") == 0;
+    services = wcscmp(scenario, L"services") == 0;
+
+    fill_tail(&settings_full_vtbl, sizeof(ICoreWebView2Settings3Vtbl), sizeof settings_full_vtbl);
+    settings_full_vtbl.put_AreDevToolsEnabled = put_devtools;
+    settings_full_vtbl.put_IsStatusBarEnabled = put_status_bar;
+    settings_full_vtbl.put_AreHostObjectsAllowed = put_host_objects;
+    settings_full_vtbl.put_IsGeneralAutofillEnabled = put_autofill;
+    settings_full_vtbl.put_IsPasswordAutosaveEnabled = put_passwords;
+    settings_full_vtbl.put_IsPinchZoomEnabled = put_pinch;
+    settings_full_vtbl.put_IsSwipeNavigationEnabled = put_swipe;
+    fill_tail(&view_full_vtbl, sizeof(ICoreWebView2_4Vtbl), sizeof view_full_vtbl);
+    view_full_vtbl.add_ContextMenuRequested = add_context_menu;
+    view_full_vtbl.remove_ContextMenuRequested = remove_context_menu;
+
+    fill(&dialog_args_vtbl, sizeof dialog_args_vtbl);
+    dialog_args_vtbl.get_Uri = dialog_uri;
+    dialog_args_vtbl.get_Kind = dialog_kind;
+    dialog_args_vtbl.get_Message = dialog_message;
+    dialog_args_vtbl.Accept = dialog_accept;
+    dialog_args_vtbl.GetDeferral = dialog_deferral;
+    fill(&deferral_vtbl, sizeof deferral_vtbl);
+    deferral_vtbl.Complete = deferral_complete;
+    fill(&browser_failed_args_vtbl, sizeof browser_failed_args_vtbl);
+    browser_failed_args_vtbl.get_ProcessFailedKind = browser_failed_kind;
+    fill(&items_vtbl, sizeof items_vtbl);
+    items_vtbl.Release = (ULONG(STDMETHODCALLTYPE*)(ICoreWebView2ContextMenuItemCollection*))items_release;
+    items_vtbl.get_Count = items_count;
+    items_vtbl.GetValueAtIndex = items_at;
+    items_vtbl.RemoveValueAtIndex = items_remove;
+    fill(&item_vtbl, sizeof item_vtbl);
+    item_vtbl.get_Name = item_name;
+    item_vtbl.get_Kind = item_kind;
+    fill(&target_vtbl, sizeof target_vtbl);
+    target_vtbl.get_IsEditable = target_editable;
+    fill(&menu_args_vtbl, sizeof menu_args_vtbl);
+    menu_args_vtbl.get_MenuItems = menu_items;
+    menu_args_vtbl.get_ContextMenuTarget = menu_target;
+    menu_args_vtbl.put_Handled = menu_handled;
+}
+
+/* ==== end of the later scenarios ==== */
+
 /* ---- set-up and the loader's entry points ---- */
 
 static void set_up(void) {
@@ -728,6 +1188,7 @@ static void set_up(void) {
     controller_fails = wcscmp(scenario, L"controller-fails") == 0;
     stay = wcscmp(scenario, L"stay") == 0;
     calls = wcscmp(scenario, L"calls") == 0;
+    set_up_later(scenario);
 }
 
 __declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR folder,

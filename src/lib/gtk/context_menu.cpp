@@ -1,5 +1,7 @@
 #include "gtk/context_menu.hpp"
 
+#include "core/platform/context_menu.hpp"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -29,26 +31,21 @@ bool is_editing(WebKitContextMenuItem* item) {
     return std::find(kEditingActions.begin(), kEditingActions.end(), action) != kEditingActions.end();
 }
 
-// Takes every item but the editing ones out of `menu`, and the separators left at either end or
-// next to each other. The items are borrowed from the menu, which keeps them alive while it holds them.
+// Takes every item out of `menu` that kept_menu_entries() does not keep. The items are borrowed
+// from the menu, which keeps them alive while it holds them.
 void keep_editing_items(WebKitContextMenu* menu) {
     std::vector<WebKitContextMenuItem*> items;
-    for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next)
-        items.push_back(WEBKIT_CONTEXT_MENU_ITEM(node->data));
-    bool after_entry = false;
-    WebKitContextMenuItem* separator = nullptr;  // kept only if an entry follows it
-    for (WebKitContextMenuItem* item : items) {
-        if (webkit_context_menu_item_is_separator(item)) {
-            if (separator || !after_entry) webkit_context_menu_remove(menu, item);
-            else separator = item;
-        } else if (is_editing(item)) {
-            after_entry = true;
-            separator = nullptr;
-        } else {
-            webkit_context_menu_remove(menu, item);
-        }
+    std::vector<MenuEntry> entries;
+    for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next) {
+        auto* item = WEBKIT_CONTEXT_MENU_ITEM(node->data);
+        items.push_back(item);
+        entries.push_back(webkit_context_menu_item_is_separator(item) ? MenuEntry::Separator
+                          : is_editing(item)                           ? MenuEntry::Editing
+                                                                       : MenuEntry::Other);
     }
-    if (separator) webkit_context_menu_remove(menu, separator);
+    const std::vector<bool> kept = kept_menu_entries(entries);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!kept[i]) webkit_context_menu_remove(menu, items[i]);
 }
 
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer) {

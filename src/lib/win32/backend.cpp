@@ -92,6 +92,9 @@ public:
         events_.saved_copy_outcome = [this](const CopyStatus& status) {
             if (web_view_) web_view_->run_script(saved_copy_script(status));
         };
+        events_.ask_question = [this] {
+            if (web_view_) web_view_->ask_waiting_question();
+        };
         events_.destroyed = [this] {
             if (web_view_) web_view_->close();
             // Closed or failed (101): the last record is on the disk before the process ends.

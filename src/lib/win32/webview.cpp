@@ -2,7 +2,7 @@
 
 #include "core/assets/serve.hpp"
 #include "core/identity.hpp"
-#include "core/platform/dialogs.hpp"
+#include "core/platform/context_menu.hpp"
 #include "core/platform/downloads.hpp"
 #include "core/platform/navigation.hpp"
 #include "win32/bridge.hpp"
@@ -15,8 +15,10 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace zanfora::win32 {
 namespace {
@@ -41,6 +43,39 @@ std::wstring response_headers(const Response& response) {
     std::wstring headers;
     for (const auto& [name, value] : response.headers) headers += wide(name) + L": " + wide(value) + L"\r\n";
     return headers;
+}
+
+// The engine's names of the editing entries of its menu, the same set the GTK menu keeps; spelling
+// suggestions all carry the name "spellCheck". Undo and redo stay out: the editor keeps its own history.
+constexpr std::array<std::wstring_view, 8> kEditingEntries{L"cut",    L"copy",  L"paste",     L"pasteAndMatchStyle",
+                                                          L"delete", L"selectAll", L"emoji", L"spellCheck"};
+
+MenuEntry menu_entry(ICoreWebView2ContextMenuItem* item) {
+    COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind{};
+    TaskMem<wchar_t> name;
+    if (FAILED(item->get_Kind(&kind))) return MenuEntry::Other;
+    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) return MenuEntry::Separator;
+    if (FAILED(item->get_Name(name.out())) || !name.get()) return MenuEntry::Other;
+    const std::wstring_view named(name.get());
+    return std::find(kEditingEntries.begin(), kEditingEntries.end(), named) != kEditingEntries.end()
+               ? MenuEntry::Editing
+               : MenuEntry::Other;
+}
+
+// Takes every entry out of `items` that kept_menu_entries() does not keep; the last first, so the
+// indices of those before stay valid.
+void keep_editing_items(ICoreWebView2ContextMenuItemCollection* items) {
+    UINT32 count = 0;
+    if (FAILED(items->get_Count(&count))) return;
+    std::vector<MenuEntry> entries;
+    for (UINT32 i = 0; i < count; ++i) {
+        Com<ICoreWebView2ContextMenuItem> item;
+        entries.push_back(SUCCEEDED(items->GetValueAtIndex(i, item.out())) && item ? menu_entry(item.get())
+                                                                                  : MenuEntry::Other);
+    }
+    const std::vector<bool> kept = kept_menu_entries(entries);
+    for (UINT32 i = count; i-- > 0;)
+        if (!kept[i]) items->RemoveValueAtIndex(i);
 }
 
 std::optional<std::wstring> downloads_folder() {
@@ -107,9 +142,26 @@ void WebView::configure() {
     if (SUCCEEDED(view_->get_Settings(settings.out())) && settings) {
         settings->put_AreDefaultScriptDialogsEnabled(FALSE);  // questions are the program's own
         settings->put_IsZoomControlEnabled(FALSE);
+        // No inspector (its key, its menu entry): the page is the program, not a site to debug.
+        settings->put_AreDevToolsEnabled(FALSE);
+        // The address bubble a browser shows over a hovered link would point into the program itself.
+        settings->put_IsStatusBarEnabled(FALSE);
+        // The bridge is messages only; no host object is ever handed to the page.
+        settings->put_AreHostObjectsAllowed(FALSE);
         // Reload, back and forward, find, print: no browser keys in an editor.
         if (auto keys = settings.query<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3))
             keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
+        // The editor's fields are no forms: nothing typed into them is offered back or kept as a password.
+        if (auto forms = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4)) {
+            forms->put_IsGeneralAutofillEnabled(FALSE);
+            forms->put_IsPasswordAutosaveEnabled(FALSE);
+        }
+        // Pinching would scale the whole page, as the zoom keys would; the canvas zooms itself.
+        if (auto pinch = settings.query<ICoreWebView2Settings5>(IID_ICoreWebView2Settings5))
+            pinch->put_IsPinchZoomEnabled(FALSE);
+        // One page and no history: a swipe has nowhere to go back to but away from the project.
+        if (auto swipe = settings.query<ICoreWebView2Settings6>(IID_ICoreWebView2Settings6))
+            swipe->put_IsSwipeNavigationEnabled(FALSE);
     }
     for (const std::string& script : setup_.page_scripts)
         view_->AddScriptToExecuteOnDocumentCreated(wide(script).c_str(), nullptr);
@@ -134,6 +186,9 @@ void WebView::configure() {
     if (auto view4 = view_.query<ICoreWebView2_4>(IID_ICoreWebView2_4))
         subscribe(view4, &ICoreWebView2_4::add_DownloadStarting, &ICoreWebView2_4::remove_DownloadStarting,
                   IID_ICoreWebView2DownloadStartingEventHandler, &WebView::download);
+    if (auto view11 = view_.query<ICoreWebView2_11>(IID_ICoreWebView2_11))
+        subscribe(view11, &ICoreWebView2_11::add_ContextMenuRequested, &ICoreWebView2_11::remove_ContextMenuRequested,
+                  IID_ICoreWebView2ContextMenuRequestedEventHandler, &WebView::context_menu);
 }
 
 void WebView::top_navigation(ICoreWebView2NavigationStartingEventArgs* args) { navigation(args, false); }
@@ -145,6 +200,7 @@ void WebView::resize(RECT client) {
 }
 
 void WebView::close() {
+    release_questions();
     for (auto& remove : unsubscribe_) remove();
     unsubscribe_.clear();
     if (controller_) controller_->Close();
@@ -220,17 +276,34 @@ void WebView::question(ICoreWebView2ScriptDialogOpeningEventArgs* args) {
     COREWEBVIEW2_SCRIPT_DIALOG_KIND kind{};
     TaskMem<wchar_t> text;
     if (FAILED(args->get_Kind(&kind)) || FAILED(args->get_Message(text.out()))) return;
-    const std::string message = taken_string(text);
-    if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM) {
-        const ConfirmDialog dialog = confirm_dialog(message);
-        const UINT default_button = dialog.default_button == DialogButton::Cancel ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
-        if (MessageBoxW(setup_.window, wide(dialog.message).c_str(), wide(dialog.title).c_str(),
-                        MB_OKCANCEL | MB_ICONQUESTION | default_button) == IDOK)
-            args->Accept();
-    } else if (kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT) {
-        MessageBoxW(setup_.window, wide(message).c_str(), wide(identity::product_name).c_str(),
-                    MB_OK | MB_ICONINFORMATION);
-    }
+    // A prompt or a leave-page question is left unanswered: the page asks neither.
+    if (kind != COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM && kind != COREWEBVIEW2_SCRIPT_DIALOG_KIND_ALERT) return;
+    WaitingQuestion waiting{Com<ICoreWebView2ScriptDialogOpeningEventArgs>::borrow(args), {},
+                            kind == COREWEBVIEW2_SCRIPT_DIALOG_KIND_CONFIRM ? QuestionKind::Confirm
+                                                                            : QuestionKind::Alert,
+                            taken_string(text)};
+    // The dialog's modal loop must not run inside this handler (WebView2 does not support re-entering
+    // it): the deferral holds the page's script while the handler returns, the window shows the dialog.
+    if (FAILED(args->GetDeferral(waiting.deferral.out())) || !waiting.deferral) return;
+    questions_.push_back(std::move(waiting));
+    PostMessageW(setup_.window, kAskQuestion, 0, 0);
+}
+
+void WebView::ask_waiting_question() {
+    if (asking_ || questions_.empty()) return;
+    WaitingQuestion waiting = std::move(questions_.front());
+    questions_.pop_front();
+    asking_ = true;
+    const bool accepted = ask_user(setup_.window, waiting.kind, waiting.message);
+    asking_ = false;
+    if (accepted && waiting.kind == QuestionKind::Confirm) waiting.args->Accept();
+    waiting.deferral->Complete();
+    if (!questions_.empty()) PostMessageW(setup_.window, kAskQuestion, 0, 0);
+}
+
+void WebView::release_questions() {
+    for (WaitingQuestion& waiting : questions_) waiting.deferral->Complete();
+    questions_.clear();
 }
 
 void WebView::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
@@ -241,7 +314,9 @@ void WebView::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
     const bool view_gone = kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED;
     if (!page_gone && !view_gone) return;  // helper processes come back by themselves
     if (!reloads_.take(ReloadBudget::Clock::now())) {
-        std::fprintf(stderr, "the web view's process keeps failing; the page is not loaded again\n");
+        std::fprintf(stderr, page_gone ? "the web view's page process keeps failing; the page is not loaded again\n"
+                                       : "the web view's browser process keeps failing; it is not made again\n");
+        std::fflush(stderr);
         return;
     }
     if (page_gone) {
@@ -255,6 +330,21 @@ void WebView::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
 
 void WebView::run_script(const std::string& script) {
     if (view_) view_->ExecuteScript(wide(script).c_str(), nullptr);
+}
+
+void WebView::context_menu(ICoreWebView2ContextMenuRequestedEventArgs* args) {
+    Com<ICoreWebView2ContextMenuTarget> target;
+    BOOL editable = FALSE;
+    if (SUCCEEDED(args->get_ContextMenuTarget(target.out())) && target) target->get_IsEditable(&editable);
+    Com<ICoreWebView2ContextMenuItemCollection> items;
+    // Outside a text field there is nothing to edit: no menu at all, as on Linux.
+    if (!editable || FAILED(args->get_MenuItems(items.out())) || !items) {
+        args->put_Handled(TRUE);
+        return;
+    }
+    keep_editing_items(items.get());
+    UINT32 left = 0;
+    if (FAILED(items->get_Count(&left)) || left == 0) args->put_Handled(TRUE);
 }
 
 void WebView::restart() {

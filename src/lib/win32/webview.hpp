@@ -8,8 +8,10 @@
 #include "core/platform/recovery.hpp"
 #include "win32/callback.hpp"
 #include "win32/handles.hpp"
+#include "win32/question.hpp"
 #include "win32/runtime.hpp"
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +44,8 @@ public:
     void restart();
     // Runs `script` in the page, when there is one; nothing waits for its result.
     void run_script(const std::string& script);
+    // The page's oldest waiting question asked and answered (kAskQuestion reached the window).
+    void ask_waiting_question();
 
 private:
     void on_environment(ICoreWebView2Environment* environment);
@@ -56,6 +60,9 @@ private:
     void download(ICoreWebView2DownloadStartingEventArgs* args);
     void question(ICoreWebView2ScriptDialogOpeningEventArgs* args);
     void process_failed(ICoreWebView2ProcessFailedEventArgs* args);
+    void context_menu(ICoreWebView2ContextMenuRequestedEventArgs* args);
+    // Every question still waiting answered Cancel: the page's script goes on.
+    void release_questions();
 
     // Registers `react` for one event of `view` through a handler of our own; close() undoes every
     // registration, in the order they were made.
@@ -78,7 +85,17 @@ private:
     Com<ICoreWebView2> view_;
     std::vector<std::function<void()>> unsubscribe_;
     std::optional<RECT> bounds_;
-    ReloadBudget reloads_;
+    ReloadBudget reloads_;  // shared by the page's process and the browser's: one budget for both
+
+    // A question of the page, its script held by the deferral until the answer.
+    struct WaitingQuestion {
+        Com<ICoreWebView2ScriptDialogOpeningEventArgs> args;
+        Com<ICoreWebView2Deferral> deferral;
+        QuestionKind kind;
+        std::string message;
+    };
+    std::deque<WaitingQuestion> questions_;
+    bool asking_ = false;  // a dialog is up: its modal loop may deliver kAskQuestion again
 };
 
 }  // namespace zanfora::win32

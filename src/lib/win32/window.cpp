@@ -54,6 +54,9 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
             if (events && events->saved_copy_outcome) events->saved_copy_outcome(*status);
             return 0;
         }
+        case kAskQuestion:
+            if (events && events->ask_question) events->ask_question();
+            return 0;
         case WM_DESTROY:
             if (events && events->destroyed) events->destroyed();
             return 0;
@@ -135,9 +138,15 @@ Failure open_with_system(const std::string& url) {
 Failure WindowServices::open_url(const std::string& url) { return open_with_system(url); }
 
 Failure WindowServices::reveal_item(const std::string& path) {
+    // Explorer opens some other folder for a path that is not there: said instead, as on Linux.
+    if (GetFileAttributesW(wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) return "no such file: " + path;
     const std::wstring select = L"/select,\"" + wide(path) + L"\"";
+    // Named with its folder: a bare name is looked for beside the program first.
+    std::wstring explorer(MAX_PATH, L'\0');
+    explorer.resize(GetWindowsDirectoryW(explorer.data(), MAX_PATH));
+    explorer += L"\\explorer.exe";
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", L"explorer.exe", select.c_str(), nullptr, SW_SHOWNORMAL));
+        ShellExecuteW(nullptr, L"open", explorer.c_str(), select.c_str(), nullptr, SW_SHOWNORMAL));
     if (result <= 32) return "cannot reveal " + path + " (error " + std::to_string(result) + ")";
     return std::nullopt;
 }

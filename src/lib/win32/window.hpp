@@ -19,11 +19,14 @@ inline constexpr wchar_t kWindowClass[] = L"com.pelluvia.zanfora.main";
 inline constexpr UINT kRestartWebView = WM_APP + 1;
 // Posted by the host copy's writing thread with an outcome (win32/saved_copy.hpp owns the payload).
 inline constexpr UINT kSavedCopyOutcome = WM_APP + 2;
+// Posted to the window to show the page's waiting question once the web view's handler has returned.
+inline constexpr UINT kAskQuestion = WM_APP + 3;
 
 struct WindowEvents {
     std::function<void(RECT client)> resized;  // physical pixels
     std::function<void()> restart_web_view;
     std::function<void(const CopyStatus&)> saved_copy_outcome;
+    std::function<void()> ask_question;
     std::function<void()> destroyed;
 };
 
