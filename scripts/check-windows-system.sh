@@ -18,6 +18,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 prefix=$build/prefix
 mkdir -p "$build"
 
+nettle=nettle=3.8.1-2  # Debian 12's, for the packer's own check below (MSYS2 has a package of it)
 pin() { sed -n "s/^set($1 \"\(.*\)\")$/\1/p" cmake/third_party.cmake; }
 brotli=$(pin ZANFORA_BROTLI_SOURCE) webp=$(pin ZANFORA_WEBP_SOURCE)
 upstream() { local v=${1#*=}; echo "${1%%=*}-${v%%-*}"; }  # brotli=1.0.9-2 -> brotli-1.0.9
@@ -29,6 +30,8 @@ if ! fetched "$src"; then
   fetched "$src" || sh cmake/fetch-debian-source.sh "$build/debian" "$brotli" "$webp"
 fi
 brotli_dir=$src/$(upstream "$brotli") webp_dir=$src/$(upstream "$webp")
+nettle_dir=$build/debian/src/$(upstream "$nettle")
+[[ -f $nettle_dir/configure ]] || sh cmake/fetch-debian-source.sh "$build/debian" "$nettle"
 
 # Each package with its own build and install rules; quiet unless it fails.
 install_package() {
@@ -56,6 +59,18 @@ if [[ ! -f $prefix/.installed ]]; then
     -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF \
     -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF
   install_package googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
+  # Nettle builds with autotools; the C code only (its assembly needs m4), the hashes only (no GMP).
+  mkdir -p "$build/deps/nettle"
+  if ! (cd "$build/deps/nettle" &&
+        "$nettle_dir/configure" --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix --prefix="$prefix" \
+          --disable-shared --disable-assembler --disable-public-key --disable-documentation --disable-openssl &&
+        make -j "$jobs" libnettle.a &&
+        make install-headers install-static install-pkgconfig AUTOHEADER=true AUTOCONF=true) \
+       >"$build/deps/nettle.log" 2>&1; then
+    tail -30 "$build/deps/nettle.log" >&2
+    echo "check-windows-system: nettle failed (log: $build/deps/nettle.log)" >&2
+    exit 1
+  fi
   # Header-only: Debian's headers and CMake package, which finds its headers relative to itself.
   mkdir -p "$prefix/include" "$prefix/share/cmake"
   cp -r /usr/include/nlohmann "$prefix/include/"
@@ -95,4 +110,22 @@ env PATH="$path" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" \
     -DZANFORA_THIRD_PARTY_FROM=system -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DZANFORA_PACKER="$build/native/tools/zanfora_pack_assets"
 env PATH="$path" cmake --build "$win" -j "$jobs"
+
+# The packer as the build on Windows makes it (in the tree, for Windows), run under wine on the same page:
+# the same blob, the same cache names (named by SHA-256) and the same index but for the blob's path.
+check=$build/packer-check
+rm -rf "$check" && mkdir -p "$check/out"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -static -Isrc/lib -I"$prefix/include" \
+  tools/pack_assets.cpp src/lib/core/text/base64.cpp -L"$prefix/lib" -lbrotlienc -lbrotlicommon -lnettle \
+  -o "$check/zanfora_pack_assets.exe"
+cp -r "$win/tools/packed/brotli-cache" "$check/out/"
+WINEPREFIX=$check/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d" \
+  wine "$check/zanfora_pack_assets.exe" "Z:$root/dist" "Z:$check/out/assets.br.bin" "Z:$check/out/packed_index.cpp" \
+  2>/dev/null
+WINEPREFIX=$check/wineprefix wineserver -k 2>/dev/null || true
+cmp "$check/out/assets.br.bin" "$win/tools/packed/assets.br.bin"
+diff <(ls "$check/out/brotli-cache") <(ls "$win/tools/packed/brotli-cache")
+diff <(grep -v '^    ".incbin' "$check/out/packed_index.cpp") <(grep -v '^    ".incbin' "$win/tools/packed/packed_index.cpp")
+echo "check-windows-system: the packer built for Windows packs the same bytes under wine"
+
 ZANFORA_WIN_BUILD_DIR=$rel/win bash scripts/test-windows.sh "$@"
