@@ -128,18 +128,25 @@ if(NOT EXISTS "${wv2_root}/include/WebView2.h")
     set(wv2_name "microsoft.web.webview2.${ZANFORA_WEBVIEW2_VERSION}.nupkg")
     set(wv2_url "https://api.nuget.org/v3-flatcontainer/microsoft.web.webview2/${ZANFORA_WEBVIEW2_VERSION}/${wv2_name}")
     message(STATUS "Downloading Microsoft.Web.WebView2 ${ZANFORA_WEBVIEW2_VERSION} (NuGet, no dotnet on PATH)")
-    file(DOWNLOAD "${wv2_url}" "${ZANFORA_THIRD_PARTY}/download/${wv2_name}"
-      EXPECTED_HASH SHA512=${ZANFORA_WEBVIEW2_SHA512} TLS_VERIFY ON STATUS downloaded)
+    set(wv2_file "${ZANFORA_THIRD_PARTY}/download/${wv2_name}")
+    file(DOWNLOAD "${wv2_url}" "${wv2_file}" TLS_VERIFY ON STATUS downloaded)
     list(GET downloaded 0 download_code)
     if(NOT download_code EQUAL 0)
       list(GET downloaded 1 download_message)
+      file(REMOVE "${wv2_file}")
       message(FATAL_ERROR "cannot download ${wv2_url}: ${download_message}")
+    endif()
+    # Checked here rather than by EXPECTED_HASH, whose mismatch lets the configure go on.
+    file(SHA512 "${wv2_file}" wv2_sha512)
+    if(NOT wv2_sha512 STREQUAL ZANFORA_WEBVIEW2_SHA512)
+      file(REMOVE "${wv2_file}")
+      message(FATAL_ERROR "${wv2_url} is not the package pinned here: SHA-512 ${wv2_sha512}, expected ${ZANFORA_WEBVIEW2_SHA512}")
     endif()
     # Unzipped beside, then moved into place whole: an interrupted configure leaves no half SDK.
     set(unpack "${ZANFORA_THIRD_PARTY}/download/webview2")
     file(REMOVE_RECURSE "${unpack}")
     file(MAKE_DIRECTORY "${unpack}")
-    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${ZANFORA_THIRD_PARTY}/download/${wv2_name}"
+    execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf "${wv2_file}"
       WORKING_DIRECTORY "${unpack}" RESULT_VARIABLE unpacked)
     if(NOT unpacked EQUAL 0 OR NOT EXISTS "${unpack}/build/native/include/WebView2.h")
       message(FATAL_ERROR "cannot unpack ${wv2_name}")
