@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # Where `make install` puts the program, its desktop entry and icons (DESTDIR is honoured too).
 PREFIX ?= /usr/local
 
-.PHONY: build run test bench setup web host checked fuzz clean package install windows windows-setup windows-package windows-test
+.PHONY: build run test bench setup web host checked fuzz clean package install windows windows-setup windows-package windows-test windows-system
 
 setup:
 	@bash scripts/setup.sh
@@ -45,6 +45,12 @@ windows-package: windows
 windows-test: windows
 	bash scripts/test-windows.sh
 
+# The build of a Windows developer (third-party code as installed packages, the WebView2 SDK downloaded
+# without dotnet), proven by a cross build against a mingw prefix in build-win-system/, its tests under
+# wine (scripts/check-windows-system.sh; not part of `make test`).
+windows-system: windows
+	JOBS=$(JOBS) bash scripts/check-windows-system.sh
+
 # Each fuzz target for FUZZ_SECONDS on its own corpus (kept in build-asan/corpus/, seeded from fuzz/corpus/);
 # a crashing input is written to build-asan/crash-*.
 FUZZ_SECONDS ?= 300
@@ -79,4 +85,4 @@ install: build
 	cmake --install build --prefix "$(PREFIX)" --strip
 
 clean:
-	rm -rf build build-asan build-win dist
+	rm -rf build build-asan build-win build-win-system dist

@@ -7,7 +7,8 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # Only mingw's own headers and libraries: the build machine's /usr/include
 # would mix Linux headers into Windows objects.
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# A prefix of mingw packages given on the command line (a "system" build) is searched too.
+list(APPEND CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

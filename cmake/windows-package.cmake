@@ -7,15 +7,11 @@ install(FILES "${ZANFORA_WEBVIEW2_LOADER}" DESTINATION . COMPONENT zanfora)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" DESTINATION licenses RENAME zanfora.txt COMPONENT zanfora)
 install(FILES "${wv2_package}/LICENSE.txt" DESTINATION licenses RENAME WebView2Loader.txt COMPONENT zanfora)
 install(FILES "${wv2_package}/NOTICE.txt" DESTINATION licenses RENAME WebView2Loader-notice.txt COMPONENT zanfora)
-install(FILES "${debian_src}/brotli-1.0.9/LICENSE" DESTINATION licenses RENAME brotli.txt COMPONENT zanfora)
-install(FILES "${debian_src}/libwebp-1.2.4/COPYING" DESTINATION licenses RENAME libwebp.txt COMPONENT zanfora)
-install(FILES "${debian_src}/libwebp-1.2.4/PATENTS" DESTINATION licenses RENAME libwebp-patents.txt
-        COMPONENT zanfora)
-install(FILES "${ZANFORA_SIMDJSON_DIR}/LICENSE" DESTINATION licenses RENAME simdjson.txt COMPONENT zanfora)
-install(FILES "${ZANFORA_SIMDJSON_DIR}/debian/copyright" DESTINATION licenses RENAME simdjson-copyright.txt
-        COMPONENT zanfora)
-install(FILES /usr/share/doc/nlohmann-json3-dev/copyright DESTINATION licenses RENAME nlohmann-json.txt
-        COMPONENT zanfora)
+install(FILES "${ZANFORA_LICENSE_BROTLI}" DESTINATION licenses RENAME brotli.txt COMPONENT zanfora)
+install(FILES "${ZANFORA_LICENSE_WEBP}" DESTINATION licenses RENAME libwebp.txt COMPONENT zanfora)
+install(FILES "${ZANFORA_LICENSE_WEBP_PATENTS}" DESTINATION licenses RENAME libwebp-patents.txt COMPONENT zanfora)
+install(FILES "${ZANFORA_LICENSE_NLOHMANN_JSON}" DESTINATION licenses RENAME nlohmann-json.txt COMPONENT zanfora)
+install(FILES "${ZANFORA_LICENSE_SIMDJSON}" DESTINATION licenses RENAME simdjson.txt COMPONENT zanfora)
 
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};zanfora;/")
 set(CPACK_GENERATOR ZIP NSIS)

@@ -5,9 +5,12 @@
 //   zanfora_pack_assets <dist dir> <blob out> <index.cpp out>
 
 #include <brotli/encode.h>
-#include <glib.h>
+#include <nettle/sha2.h>
+
+#include "core/text/base64.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +19,6 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -81,18 +83,22 @@ std::optional<std::string> brotli_compress(const std::string& in, int quality) {
     return out;
 }
 
+using Digest = std::array<std::uint8_t, SHA256_DIGEST_SIZE>;
+
+Digest sha256(const std::string& bytes) {
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    Digest digest;
+    sha256_digest(&ctx, digest.size(), digest.data());
+    return digest;
+}
+
 // "'sha256-" + padded Base64 of the digest + "'", as a content-security policy names a script.
 std::string csp_hash(const std::string& bytes) {
-    guint8 digest[32];
-    gsize len = sizeof digest;
-    GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
-    g_checksum_update(sum, reinterpret_cast<const guchar*>(bytes.data()), static_cast<gssize>(bytes.size()));
-    g_checksum_get_digest(sum, digest, &len);
-    g_checksum_free(sum);
-    gchar* b64 = g_base64_encode(digest, len);
-    std::string out = std::string("'sha256-") + b64 + "'";
-    g_free(b64);
-    return out;
+    const Digest digest = sha256(bytes);
+    return "'sha256-" +
+           zanfora::encode_base64({reinterpret_cast<const char*>(digest.data()), digest.size()}) + "'";
 }
 
 // A C++ string literal body; octal escapes cannot run into the next character.
@@ -125,10 +131,13 @@ std::vector<File> collect(const fs::path& dist) {
 }
 
 std::string sha256_hex(const std::string& bytes) {
-    std::unique_ptr<gchar, decltype(&g_free)> hex(
-        g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(bytes.data()), bytes.size()),
-        &g_free);
-    return hex.get();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const std::uint8_t b : sha256(bytes)) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 0xf];
+    }
+    return hex;
 }
 
 // q11 is slow on the many font files, and most files do not change from one

@@ -63,7 +63,7 @@ TEST(Installer, InstallsSilentlyWithAStartMenuEntryAndUninstallsEveryFile) {
         L"zanfora.exe", L"WebView2Loader.dll", L"Uninstall.exe", L"licenses\\zanfora.txt",
         L"licenses\\WebView2Loader.txt", L"licenses\\WebView2Loader-notice.txt", L"licenses\\brotli.txt",
         L"licenses\\libwebp.txt", L"licenses\\libwebp-patents.txt", L"licenses\\nlohmann-json.txt",
-        L"licenses\\simdjson.txt", L"licenses\\simdjson-copyright.txt",
+        L"licenses\\simdjson.txt",
     };
     std::size_t count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) count += entry.is_regular_file();
