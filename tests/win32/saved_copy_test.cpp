@@ -66,19 +66,9 @@ CallsRun run_calls(const std::vector<std::pair<std::string, std::string>>& calls
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_LOG", (work / "log.txt").wstring().c_str());
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_SCENARIO", L"calls");
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_CALLS", (work / "calls.txt").wstring().c_str());
-    const fs::path program = fs::path(test::build_folder()) / "tests" / "win32" / "double";
-    auto child = test::start(L"\"" + (program / "zanfora.exe").wstring() + L"\"", program.wstring());
-    if (!child) {
-        ADD_FAILURE() << "cannot start the program";
-        return run;
-    }
-    const auto code = child->wait(120s);
-    if (!code) {
-        TerminateProcess(child->process.get(), 1);
-        ADD_FAILURE() << "the program did not end";
-    }
-    run.code = code.value_or(0);
-    run.error = child->error_text();
+    const test::DoubleRun ended = test::run_with_double();
+    run.code = ended.code;
+    run.error = ended.error;
     std::istringstream lines(bytes_of(work / "log.txt"));
     for (std::string line; std::getline(lines, line);) run.log.push_back(line);
     return run;

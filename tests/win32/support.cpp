@@ -2,6 +2,8 @@
 
 #include "win32/text.hpp"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -111,5 +113,25 @@ std::wstring this_program() {
 }
 
 std::wstring build_folder() { return win32::wide(ZANFORA_WIN_BUILD_DIR); }
+
+std::wstring double_folder() { return build_folder() + L"\\tests\\win32\\double"; }
+
+DoubleRun run_with_double() {
+    using namespace std::chrono_literals;
+    DoubleRun run;
+    auto child = start(L"\"" + double_folder() + L"\\zanfora.exe\"", double_folder());
+    if (!child) {
+        ADD_FAILURE() << "cannot start the program";
+        return run;
+    }
+    const auto code = child->wait(120s);
+    if (!code) {
+        TerminateProcess(child->process.get(), 1);
+        ADD_FAILURE() << "the program did not end";
+    }
+    run.code = code.value_or(0);
+    run.error = child->error_text();
+    return run;
+}
 
 }  // namespace zanfora::test

@@ -43,4 +43,16 @@ std::vector<Control> controls_of(HWND window);
 std::wstring this_program();
 std::wstring build_folder();
 
+// The copy of the program beside the runtime double (tests/win32/double/, the double as its
+// WebView2Loader.dll).
+std::wstring double_folder();
+
+// One run of that copy, its scenario set in this process's environment beforehand: its exit code and
+// standard error. A run that has not ended after two minutes is ended and counts as a failure.
+struct DoubleRun {
+    DWORD code = 0;
+    std::string error;
+};
+DoubleRun run_with_double();
+
 }  // namespace zanfora::test

@@ -64,7 +64,7 @@ struct ProgramRun {
     }
 };
 
-fs::path double_folder() { return fs::path(test::build_folder()) / "tests" / "win32" / "double"; }
+fs::path double_folder() { return test::double_folder(); }
 
 std::vector<std::string> request_urls() {
     std::vector<std::string> urls;
@@ -88,18 +88,9 @@ ProgramRun run_double(const wchar_t* scenario) {
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_SCENARIO", scenario);
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_REQUESTS", (work / "requests.txt").wstring().c_str());
     SetEnvironmentVariableW(L"ZANFORA_DOUBLE_OUT", run.out.wstring().c_str());
-    auto child = test::start(L"\"" + (double_folder() / "zanfora.exe").wstring() + L"\"", double_folder().wstring());
-    if (!child) {
-        ADD_FAILURE() << "cannot start the program";
-        return run;
-    }
-    const auto code = child->wait(120s);
-    if (!code) {
-        TerminateProcess(child->process.get(), 1);
-        ADD_FAILURE() << "the program did not end";
-    }
-    run.code = code.value_or(0);
-    run.error = child->error_text();
+    const test::DoubleRun ended = test::run_with_double();
+    run.code = ended.code;
+    run.error = ended.error;
     run.log = lines_of(file_text(work / "log.txt"));
     return run;
 }
