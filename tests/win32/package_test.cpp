@@ -74,11 +74,13 @@ TEST(Installer, InstallsSilentlyWithAStartMenuEntryAndUninstallsEveryFile) {
     ASSERT_FALSE(entry.empty()) << "no Start-menu entry";
     EXPECT_EQ(shortcut_target(entry), (folder / L"zanfora.exe").wstring());
 
-    // The uninstaller copies itself away and returns at once: the folder goes a little later.
+    // The uninstaller copies itself away and returns at once: its copy removes the folder and then the
+    // Start-menu entries a little later, so all of them are waited for.
     auto uninstall = test::start(L"\"" + (folder / L"Uninstall.exe").wstring() + L"\" /S");
     ASSERT_TRUE(uninstall);
     ASSERT_EQ(uninstall->wait(60s), 0u);
-    for (int wait = 0; wait < 600 && fs::exists(folder); ++wait) std::this_thread::sleep_for(50ms);
+    const auto anything_left = [&] { return fs::exists(folder) || fs::exists(entry) || fs::exists(entry.parent_path()); };
+    for (int wait = 0; wait < 600 && anything_left(); ++wait) std::this_thread::sleep_for(50ms);
     EXPECT_FALSE(fs::exists(folder)) << "left behind in " << folder.string();
     EXPECT_FALSE(fs::exists(entry)) << entry.string();
     EXPECT_FALSE(fs::exists(entry.parent_path())) << entry.parent_path().string();
